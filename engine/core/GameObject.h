@@ -1,0 +1,160 @@
+#pragma once
+// A named scene object: tag, layer, active flag, parent and ordered children, one Transform
+// and any number of components. Objects are owned by their parent or by their scene.
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace velmora {
+
+class Scene;
+
+class GameObject : public Object {
+public:
+    using ComponentCloner = std::unique_ptr<Component> (*)(const Component&);
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    Transform transform{this};
+
+    // A new root object in the active scene, or a child of `parent`.
+    static GameObject* Create(std::string name, GameObject* parent = nullptr);
+
+    // ---- finding (only active objects are found, as a game engine does)
+    static GameObject* Find(std::string_view nameOrPath);
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    template <class T> static T* FindObjectOfType();
+
+    // ---- activity
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool on);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    // ---- hierarchy
+    GameObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    Scene* scene() const;
+
+    // ---- components
+    template <class T> T* AddComponent();
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    bool isPendingDestroy() const { return pendingDestroy_; }
+
+    ~GameObject() override;
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+private:
+    friend class Transform;
+    friend class Scene;
+    friend class Engine;
+    friend GameObject* Instantiate(const GameObject&, GameObject*);
+    friend void Destroy(GameObject*);
+    friend void DontDestroyOnLoad(GameObject*);
+    explicit GameObject(std::string n) : name(std::move(n)) {}
+
+    Component* addComponentImpl(std::unique_ptr<Component> c, ComponentCloner cloner);
+    void reparent(GameObject* newParent);
+    void setSiblingIndex(int index);
+    std::unique_ptr<GameObject> detach();
+    void attach(std::unique_ptr<GameObject> child, GameObject* newParent);
+    template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const;
+
+    GameObject* parent_ = nullptr;
+    Scene* scene_ = nullptr; // for roots
+    bool active_ = true;
+    bool pendingDestroy_ = false;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<ComponentCloner> cloners_;
+};
+
+// A deep copy of `original` with every component; the copy's root is named "<name>(Clone)".
+GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+// Destruction happens at the end of the frame; references then test false.
+void Destroy(GameObject* obj);
+void DontDestroyOnLoad(GameObject* obj);
+
+// ---------------------------------------------------------------- template definitions
+
+template <class T> T* GameObject::AddComponent() {
+    static_assert(std::is_base_of_v<Component, T>);
+    ComponentCloner cloner = nullptr;
+    if constexpr (std::is_copy_constructible_v<T>)
+        cloner = [](const Component& c) -> std::unique_ptr<Component> {
+            return std::make_unique<T>(static_cast<const T&>(c));
+        };
+    return static_cast<T*>(addComponentImpl(std::make_unique<T>(), cloner));
+}
+
+template <class T> T* GameObject::GetComponent() const {
+    for (const auto& c : components_)
+        if (!c->pendingDestroy_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T> std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (!c->pendingDestroy_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T> void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !active_) return;
+    for (const auto& c : components_)
+        if (!c->pendingDestroy_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (const auto& ch : children_) ch->collectInChildren(out, includeInactive);
+}
+
+template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy()) return out;
+    collectInChildren(out, includeInactive);
+    return out;
+}
+
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    auto all = GetComponentsInChildren<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+}
+
+template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool inc) const {
+    return owner_->GetComponentInChildren<T>(inc);
+}
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
+    return owner_->GetComponentsInChildren<T>(inc);
+}
+template <class T> T* Component::AddComponent() { return owner_->AddComponent<T>(); }
+
+} // namespace velmora
+
+#include "engine/core/Scene.h"
+
+namespace velmora {
+template <class T> T* GameObject::FindObjectOfType() {
+    T* found = nullptr;
+    SceneManager::forEachRoot([&](GameObject& root) {
+        if (!found) found = root.GetComponentInChildren<T>();
+    });
+    return found;
+}
+} // namespace velmora
