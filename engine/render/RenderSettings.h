@@ -1,0 +1,26 @@
+#pragma once
+// Scene-wide look: ambient light, fog and the sky. Written by the scene builder and the weather.
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+
+namespace velmora {
+
+enum class FogMode { Linear, Exponential, ExponentialSquared };
+enum class SkyKind { Day, Night };
+
+struct RenderSettings {
+    static inline Color ambientLight = Color::bytes(90, 90, 100);
+    static inline bool fog = false;
+    static inline FogMode fogMode = FogMode::Exponential;
+    static inline float fogDensity = 0.01f;
+    static inline float fogStartDistance = 0;
+    static inline float fogEndDistance = 300;
+    static inline Color fogColor = Color::bytes(128, 128, 128);
+    // The skybox: a gradient sky; its colours are the material's colour (zenith) and emission
+    // (horizon); `SkyKind::Night` adds stars.
+    static inline MaterialPtr skybox;
+    static inline SkyKind skyKind = SkyKind::Day;
+    static void resetStatics();
+};
+
+} // namespace velmora
