@@ -1,9 +1,14 @@
 #pragma once
 // The drive's own scene objects, shared by the three route scenes: "ScriptObject" with every
 // drive manager, "SoundObject", "Camera HUD" with the throttle and brake levers, and the HUD.
-// The route scene builder calls this after it has built the route's world.
+// The route scene builder calls this after it has built the route's world; `environment` is the
+// route's built-in scenery root (inactive: its pieces are copied into the scene while loading).
+namespace velmora {
+class GameObject;
+}
+
 namespace velmora::authoring {
 
-void buildDriveObjects(int route);
+void buildDriveObjects(int route, GameObject* environment);
 
 } // namespace velmora::authoring
