@@ -1,0 +1,393 @@
+#include "engine/prefs/PlayerPrefs.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/testing/HeadlessWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace velmora;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<fs::path> movedAside(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::string name = e.path().filename().string();
+        if (name.rfind("prefs.sqlite.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos)
+            found.push_back(e.path());
+    }
+    return found;
+}
+
+// Every test gets its own data folder and store file.
+class PlayerPrefsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "velmora-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        Log::closeFile();
+        Log::setQuiet(true);
+        Application::setPersistentDataPath(dir.string());
+        file = dir / "prefs.sqlite";
+        PlayerPrefs::open(file.string());
+    }
+    void TearDown() override {
+        PlayerPrefs::close();
+        PlayerPrefs::open(""); // back to the data folder's file, opened only when used
+        Log::stopCapture();
+        Log::closeFile();
+        Log::setQuiet(false);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    void reopen() {
+        PlayerPrefs::close();
+        PlayerPrefs::open(file.string());
+    }
+
+    fs::path dir;
+    fs::path file;
+};
+
+// Keys and values come from outside: quotes, SQL, non-ASCII text and embedded NULs must all
+// travel as plain data.
+const std::vector<std::string> awkwardTexts = {
+    "",
+    "plain",
+    "O'Brien",
+    "\"double\" and 'single'",
+    "x'); DROP TABLE prefs; --",
+    "%_* LIKE wildcards ?1 :name @p $v",
+    "Zürich – Ñandú, Мoсква, 東京駅 🚆",
+    "line\nbreak\ttab\\backslash",
+    std::string("nul\0inside", 10),
+    std::string(5000, 'z'),
+};
+
+TEST_F(PlayerPrefsTest, UnwrittenKeysReadAsDefaultsOrFallback) {
+    EXPECT_EQ(PlayerPrefs::GetInt("careerLevel"), 0);
+    EXPECT_EQ(PlayerPrefs::GetString("Language"), "");
+    EXPECT_EQ(PlayerPrefs::GetInt("careerLevel", 7), 7);
+    EXPECT_EQ(PlayerPrefs::GetString("Language", "English"), "English");
+    EXPECT_FALSE(PlayerPrefs::HasKey("careerLevel"));
+    EXPECT_FALSE(PlayerPrefs::HasKey(""));
+    // Reading does not create the key.
+    EXPECT_FALSE(PlayerPrefs::HasKey("careerLevel"));
+    EXPECT_TRUE(PlayerPrefs::isPersistent());
+    EXPECT_EQ(PlayerPrefs::path(), file.string());
+}
+
+TEST_F(PlayerPrefsTest, IntsRoundTripBeforeAndAfterReopening) {
+    const std::vector<int> values = {0, 1, -1, 42, -123456, INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1};
+    for (size_t i = 0; i < values.size(); ++i)
+        PlayerPrefs::SetInt("int" + std::to_string(i), values[i]);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < values.size(); ++i) {
+            SCOPED_TRACE("pass " + std::to_string(pass) + " value " + std::to_string(values[i]));
+            EXPECT_TRUE(PlayerPrefs::HasKey("int" + std::to_string(i)));
+            EXPECT_EQ(PlayerPrefs::GetInt("int" + std::to_string(i), 99), values[i]);
+        }
+        reopen();
+    }
+}
+
+TEST_F(PlayerPrefsTest, AwkwardKeysAndValuesRoundTripAsPlainData) {
+    for (size_t k = 0; k < awkwardTexts.size(); ++k) {
+        PlayerPrefs::SetString(awkwardTexts[k], awkwardTexts[awkwardTexts.size() - 1 - k]);
+        PlayerPrefs::SetInt("n:" + awkwardTexts[k], static_cast<int>(k) - 5);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t k = 0; k < awkwardTexts.size(); ++k) {
+            SCOPED_TRACE("pass " + std::to_string(pass) + " key #" + std::to_string(k));
+            EXPECT_TRUE(PlayerPrefs::HasKey(awkwardTexts[k]));
+            EXPECT_EQ(PlayerPrefs::GetString(awkwardTexts[k], "missing"),
+                      awkwardTexts[awkwardTexts.size() - 1 - k]);
+            EXPECT_EQ(PlayerPrefs::GetInt("n:" + awkwardTexts[k], 99), static_cast<int>(k) - 5);
+        }
+        reopen();
+    }
+    // Near-miss keys stay apart: no trimming, case folding or pattern matching.
+    EXPECT_FALSE(PlayerPrefs::HasKey("o'brien"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("O'Brien "));
+    EXPECT_FALSE(PlayerPrefs::HasKey("nul"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("%"));
+    EXPECT_EQ(PlayerPrefs::integrityCheck(), "ok");
+}
+
+TEST_F(PlayerPrefsTest, ReadingTheOtherKindGivesTheFallbackAndAWriteReplacesTheKind) {
+    PlayerPrefs::SetString("trainQR", "12");
+    EXPECT_EQ(PlayerPrefs::GetInt("trainQR"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("trainQR", 5), 5);
+    EXPECT_TRUE(PlayerPrefs::HasKey("trainQR"));
+
+    PlayerPrefs::SetInt("trainQR", 3);
+    EXPECT_EQ(PlayerPrefs::GetString("trainQR", "fallback"), "fallback");
+    EXPECT_EQ(PlayerPrefs::GetInt("trainQR"), 3);
+
+    PlayerPrefs::SetInt("trainQR", 0); // a stored 0 is still present
+    EXPECT_TRUE(PlayerPrefs::HasKey("trainQR"));
+    EXPECT_EQ(PlayerPrefs::GetInt("trainQR", 5), 0);
+    PlayerPrefs::SetString("Language", "");
+    EXPECT_TRUE(PlayerPrefs::HasKey("Language"));
+    EXPECT_EQ(PlayerPrefs::GetString("Language", "English"), "");
+}
+
+TEST_F(PlayerPrefsTest, LastWriteWinsAndWipeEmptiesTheStore) {
+    for (int v = 0; v < 50; ++v)
+        PlayerPrefs::SetInt("popCount", v);
+    PlayerPrefs::SetString("Language", "Deutsch");
+    PlayerPrefs::SetString("Language", "Français");
+    EXPECT_EQ(PlayerPrefs::GetInt("popCount"), 49);
+    EXPECT_EQ(PlayerPrefs::GetString("Language"), "Français");
+    PlayerPrefs::Save();
+    reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("popCount"), 49);
+
+    PlayerPrefs::wipeForTests();
+    EXPECT_FALSE(PlayerPrefs::HasKey("popCount"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("Language"));
+    reopen();
+    EXPECT_FALSE(PlayerPrefs::HasKey("popCount"));
+}
+
+TEST_F(PlayerPrefsTest, RepeatedOpenCloseAndEngineShutdownKeepTheValues) {
+    PlayerPrefs::SetInt("tierUnlocked", 2);
+    PlayerPrefs::close();
+    PlayerPrefs::close();
+    PlayerPrefs::open(file.string());
+    PlayerPrefs::open(file.string());
+    {
+        HeadlessWorld world; // shuts the engine down on both ends
+        world.step(3);
+        EXPECT_EQ(PlayerPrefs::GetInt("tierUnlocked"), 2);
+        PlayerPrefs::SetInt("tierUnlocked", 3);
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("tierUnlocked"), 3);
+    // Use after a close reopens the same file.
+    PlayerPrefs::close();
+    EXPECT_EQ(PlayerPrefs::GetInt("tierUnlocked"), 3);
+    PlayerPrefs::close();
+    // An orderly close folds the write-ahead log back into the file.
+    EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+    EXPECT_TRUE(fs::exists(file));
+}
+
+TEST_F(PlayerPrefsTest, DefaultFileFollowsTheDataFolder) {
+    const fs::path a = dir / "a", b = dir / "b";
+    PlayerPrefs::open("");
+    Application::setPersistentDataPath(a.string());
+    PlayerPrefs::SetInt("hint", 1);
+    EXPECT_EQ(PlayerPrefs::path(), (a / "prefs.sqlite").string());
+    EXPECT_TRUE(fs::exists(a / "prefs.sqlite"));
+
+    Application::setPersistentDataPath(b.string());
+    EXPECT_FALSE(PlayerPrefs::HasKey("hint"));
+    PlayerPrefs::SetInt("hint", 2);
+
+    Application::setPersistentDataPath(a.string());
+    EXPECT_EQ(PlayerPrefs::GetInt("hint"), 1);
+    Application::setPersistentDataPath(b.string());
+    EXPECT_EQ(PlayerPrefs::GetInt("hint"), 2);
+    Application::setPersistentDataPath(dir.string());
+}
+
+// A writer killed at random moments: after each kill the store must pass SQLite's integrity
+// check, hold exactly the keys 0..n-1 with their values, and hold every write the child saw
+// finish (it reports each one through a pipe once SetInt/SetString has returned).
+TEST_F(PlayerPrefsTest, KilledWriterLeavesAnIntactPrefix) {
+    auto key = [](int i) { return "k" + std::to_string(i); };
+    auto write = [&](int i) {
+        if (i % 2)
+            PlayerPrefs::SetString(key(i), std::to_string(-i));
+        else
+            PlayerPrefs::SetInt(key(i), i);
+    };
+    auto holds = [&](int i) {
+        return i % 2 ? PlayerPrefs::GetString(key(i), "none") == std::to_string(-i)
+                     : PlayerPrefs::GetInt(key(i), -1) == i;
+    };
+
+    int stored = 0;
+    const int rounds = 8;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        PlayerPrefs::close(); // a connection must not cross fork()
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            PlayerPrefs::open(file.string());
+            for (int i = stored; i < stored + 10'000'000; ++i) {
+                write(i);
+                if (::write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+            }
+            _exit(2);
+        }
+        ::close(fds[1]);
+        usleep(static_cast<useconds_t>(40'000 + 17'000 * (round % 4)));
+        ASSERT_EQ(kill(pid, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with " << status;
+        int acknowledged = stored - 1;
+        for (int v; read(fds[0], &v, sizeof v) == sizeof v;)
+            acknowledged = v;
+        ::close(fds[0]);
+
+        PlayerPrefs::open(file.string());
+        ASSERT_EQ(PlayerPrefs::integrityCheck(), "ok");
+        ASSERT_TRUE(PlayerPrefs::isPersistent());
+        int n = stored;
+        while (PlayerPrefs::HasKey(key(n))) {
+            ASSERT_TRUE(holds(n)) << "key " << n << " has a wrong value";
+            ++n;
+        }
+        for (int gap = 1; gap <= 3; ++gap)
+            EXPECT_FALSE(PlayerPrefs::HasKey(key(n + gap))) << "hole before " << n;
+        // Nothing the child saw finish is lost; at most the one write in flight got in unreported.
+        EXPECT_GE(n, acknowledged + 1);
+        EXPECT_LE(n, acknowledged + 2);
+        EXPECT_GT(n, stored) << "the child wrote nothing before it was killed";
+        stored = n;
+    }
+    reopen();
+    for (int i = 0; i < stored; ++i)
+        ASSERT_TRUE(holds(i)) << "key " << i;
+    EXPECT_TRUE(movedAside(dir).empty());
+}
+
+struct BadStore {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+
+void makeOtherProgramsDatabase(const fs::path& p) {
+    // A sound SQLite file whose "prefs" table has other columns: our own store with one column
+    // renamed in its schema text (same length, so the pages stay valid).
+    PlayerPrefs::open(p.string());
+    PlayerPrefs::SetInt("x", 1);
+    PlayerPrefs::close();
+    std::string bytes = readFile(p);
+    const std::string from = "int_value INTEGER", to = "int_vXlue INTEGER";
+    auto at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, from.size(), to);
+    writeFile(p, bytes);
+}
+
+void makeDamagedStore(const fs::path& p) {
+    PlayerPrefs::open(p.string());
+    for (int i = 0; i < 400; ++i)
+        PlayerPrefs::SetString("key" + std::to_string(i), std::string(100, 'v'));
+    PlayerPrefs::close();
+    std::string bytes = readFile(p);
+    ASSERT_GT(bytes.size(), 3 * 4096u);
+    for (size_t i = 4096; i < 3 * 4096; ++i)
+        bytes[i] = static_cast<char>((i * 131) & 0xff);
+    writeFile(p, bytes);
+}
+
+const std::vector<BadStore> badStores = {
+    {"garbage bytes",
+     [](const fs::path& p) {
+         std::string bytes(8192, '\0');
+         for (size_t i = 0; i < bytes.size(); ++i)
+             bytes[i] = static_cast<char>((i * 7919 + 13) & 0xff);
+         writeFile(p, bytes);
+     }},
+    {"a text file", [](const fs::path& p) { writeFile(p, "tierUnlocked=3\ncareerLevel=12\n"); }},
+    {"a SQLite header and nothing else",
+     [](const fs::path& p) { writeFile(p, std::string("SQLite format 3\0", 16) + std::string(84, '\x01')); }},
+    {"another program's database", makeOtherProgramsDatabase},
+    {"a store with damaged pages", makeDamagedStore},
+    {"a folder in its place", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+};
+
+TEST_F(PlayerPrefsTest, UnusableStoreIsMovedAsideAndAFreshOneStarted) {
+    for (const BadStore& bad : badStores) {
+        SCOPED_TRACE(bad.name);
+        const fs::path sub = dir / "case";
+        fs::remove_all(sub);
+        fs::create_directories(sub);
+        const fs::path p = sub / "prefs.sqlite";
+        bad.make(p);
+        const bool wasFolder = fs::is_directory(p);
+        const std::string original = wasFolder ? "" : readFile(p);
+
+        Log::startCapture();
+        PlayerPrefs::open(p.string());
+        EXPECT_FALSE(PlayerPrefs::HasKey("tierUnlocked"));
+        PlayerPrefs::SetInt("tierUnlocked", 2);
+        EXPECT_EQ(PlayerPrefs::GetInt("tierUnlocked"), 2);
+        EXPECT_TRUE(PlayerPrefs::isPersistent());
+        EXPECT_TRUE(Log::contains("ERROR: stored preferences")) << "no error logged";
+        Log::stopCapture();
+
+        auto aside = movedAside(sub);
+        ASSERT_EQ(aside.size(), 1u);
+        if (wasFolder)
+            EXPECT_TRUE(fs::exists(aside[0] / "inside"));
+        else
+            EXPECT_EQ(readFile(aside[0]), original) << "the old file must be kept as it was";
+
+        // The fresh store is a real file again.
+        PlayerPrefs::close();
+        PlayerPrefs::open(p.string());
+        EXPECT_EQ(PlayerPrefs::GetInt("tierUnlocked"), 2);
+        EXPECT_EQ(PlayerPrefs::integrityCheck(), "ok");
+        PlayerPrefs::close();
+    }
+}
+
+TEST_F(PlayerPrefsTest, EmptyFileIsAFreshStoreNotADamagedOne) {
+    writeFile(file, "");
+    reopen();
+    Log::startCapture();
+    PlayerPrefs::SetInt("initPrefs", 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("initPrefs"), 1);
+    EXPECT_FALSE(Log::contains("ERROR"));
+    EXPECT_TRUE(movedAside(dir).empty());
+}
+
+TEST_F(PlayerPrefsTest, UnwritableFolderKeepsValuesInMemoryForTheSession) {
+    // A file where the folder should be: no store can be created there, even for root.
+    writeFile(dir / "notafolder", "x");
+    const fs::path p = dir / "notafolder" / "prefs.sqlite";
+    Log::startCapture();
+    PlayerPrefs::open(p.string());
+    EXPECT_EQ(PlayerPrefs::GetInt("masterV", 10), 10);
+    PlayerPrefs::SetInt("masterV", 4);
+    PlayerPrefs::SetString("Language", "Español");
+    EXPECT_EQ(PlayerPrefs::GetInt("masterV"), 4);
+    EXPECT_EQ(PlayerPrefs::GetString("Language"), "Español");
+    EXPECT_FALSE(PlayerPrefs::isPersistent());
+    EXPECT_TRUE(Log::contains("ERROR: stored preferences"));
+    EXPECT_EQ(readFile(dir / "notafolder"), "x");
+}
+
+} // namespace
