@@ -84,7 +84,9 @@ std::string timestamp() {
 // file: URI for a path, so that read-only options can be passed with it.
 std::string fileUri(const std::string& path, const char* query) {
     std::string uri = "file:";
-    for (unsigned char c : fs::absolute(path).string()) {
+    std::error_code ec;
+    fs::path full = fs::absolute(path, ec);
+    for (unsigned char c : (ec ? fs::path(path) : full).string()) {
         bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
                      c == '-' || c == '_' || c == '.' || c == '~';
         if (plain) {

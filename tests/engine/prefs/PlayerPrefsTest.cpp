@@ -9,6 +9,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -388,6 +389,56 @@ TEST_F(PlayerPrefsTest, UnwritableFolderKeepsValuesInMemoryForTheSession) {
     EXPECT_FALSE(PlayerPrefs::isPersistent());
     EXPECT_TRUE(Log::contains("ERROR: stored preferences"));
     EXPECT_EQ(readFile(dir / "notafolder"), "x");
+}
+
+// Another process holds SQLite's lock bytes of the file (as a second copy of the game in the
+// middle of a write would): the store must not be moved aside; the session plays on in memory
+// with the values the file holds, and the file keeps them untouched.
+TEST_F(PlayerPrefsTest, LockedStoreIsNeitherMovedAsideNorLost) {
+    PlayerPrefs::SetInt("tierUnlocked", 3);
+    PlayerPrefs::SetString("Language", "Italiano");
+    PlayerPrefs::close();
+    const std::string before = readFile(file);
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t locker = fork();
+    ASSERT_GE(locker, 0);
+    if (locker == 0) {
+        int fd = ::open(file.c_str(), O_RDWR);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0x40000000; // SQLite's pending, reserved and shared lock bytes
+        lock.l_len = 512;
+        char ok = fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0 ? 1 : 0;
+        if (::write(ready[1], &ok, 1) != 1) _exit(3);
+        for (;;)
+            pause();
+    }
+    ::close(ready[1]);
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(ok, 1);
+
+    Log::startCapture();
+    PlayerPrefs::open(file.string());
+    EXPECT_EQ(PlayerPrefs::GetInt("tierUnlocked"), 3);
+    EXPECT_EQ(PlayerPrefs::GetString("Language"), "Italiano");
+    EXPECT_FALSE(PlayerPrefs::isPersistent());
+    EXPECT_TRUE(Log::contains("ERROR: stored preferences"));
+    PlayerPrefs::SetInt("tierUnlocked", 1); // this session only
+    EXPECT_EQ(PlayerPrefs::GetInt("tierUnlocked"), 1);
+    PlayerPrefs::close();
+
+    kill(locker, SIGKILL);
+    waitpid(locker, nullptr, 0);
+    EXPECT_TRUE(movedAside(dir).empty());
+    EXPECT_EQ(readFile(file), before);
+    PlayerPrefs::open(file.string());
+    EXPECT_EQ(PlayerPrefs::GetInt("tierUnlocked"), 3);
+    EXPECT_TRUE(PlayerPrefs::isPersistent());
 }
 
 } // namespace
