@@ -5,12 +5,22 @@
 namespace velmora {
 
 // Screen overlay scaled from a reference resolution (matching width and height half and half).
+// A canvas is shown while its object is active and the component enabled; a hidden canvas draws
+// nothing and its widgets get no pointer events. Canvases draw in sortingOrder, lowest first.
+// A canvas inside another canvas is drawn in its parent's tree order and keeps the parent's scale.
 class Canvas : public Component {
-public:
+  public:
     int sortingOrder = 0;
     Vector2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;
     float scaleFactor() const; // screen pixels per reference pixel
+
+    bool isRootCanvas() const;
+    Canvas* rootCanvas() const;
+    bool isShown() const { return isActiveAndEnabled(); }
+
+    // A canvas brings the UI system along, so any scene with widgets gets pointer events.
+    void Awake() override;
 };
 
 } // namespace velmora
