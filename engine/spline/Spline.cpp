@@ -46,6 +46,32 @@ double hermiteSlope(double p0, double p1, double m0, double m1, double x) {
 
 } // namespace
 
+// Bucket b of a sorted table holds the first index that a value in the b-th equal slice of the
+// table's range can land on, so a lookup binary-searches only the one or two entries of its
+// slice: the search does not miss its guesses across the whole table.
+void Spline::SortedIndex::build(const std::vector<double>& v) {
+    size_t count = std::max<size_t>(1, v.size());
+    double range = v.back() - v.front();
+    scale = range > 0 ? double(count) / range : 0;
+    first.assign(count + 1, 0);
+    size_t k = 0;
+    for (size_t b = 0; b <= count; ++b) {
+        double x = v.front() + double(b) / double(count) * range;
+        while (k + 1 < v.size() && v[k + 1] <= x)
+            ++k;
+        first[b] = static_cast<int>(k > 0 ? k - 1 : 0); // one back: slice edges round both ways
+    }
+    first.back() = static_cast<int>(v.size()) - 1;
+}
+
+int Spline::SortedIndex::find(const std::vector<double>& v, double x) const {
+    int count = static_cast<int>(first.size()) - 1;
+    double pos = (x - v.front()) * scale;
+    int b = pos >= 0 ? (pos < count ? static_cast<int>(pos) : count - 1) : 0;
+    int lo = first[b], hi = std::min(first[b + 1] + 2, static_cast<int>(v.size()));
+    return static_cast<int>(std::upper_bound(v.begin() + lo, v.begin() + hi, x) - v.begin()) - 1;
+}
+
 void Spline::Awake() {
     if (!initialized_ && !controlPoints.empty()) Build();
 }
@@ -156,6 +182,9 @@ void Spline::Build() {
     tableT_.push_back(1.0);
     tableS_.push_back(arc);
     tableV_.push_back(speedU(segments_.back(), 1.0) / (knots_[n - 1] - knots_[n - 2]));
+    knotIndex_.build(knots_);
+    tIndex_.build(tableT_);
+    sIndex_.build(tableS_);
     length_ = static_cast<float>(arc);
     initialized_ = true;
 }
@@ -165,7 +194,7 @@ void Spline::Build() {
 int Spline::segmentOf(double t, double& u) const {
     t = clampUnit(t);
     int last = static_cast<int>(segments_.size()) - 1;
-    int i = static_cast<int>(std::upper_bound(knots_.begin(), knots_.end(), t) - knots_.begin()) - 1;
+    int i = knotIndex_.find(knots_, t);
     i = std::clamp(i, 0, last);
     u = std::clamp((t - knots_[i]) / (knots_[i + 1] - knots_[i]), 0.0, 1.0);
     return i;
@@ -189,7 +218,7 @@ glm::dvec3 Spline::derivativeRaw(double t) const {
 double Spline::lengthAt(double t) const {
     t = clampUnit(t);
     int last = static_cast<int>(tableT_.size()) - 2;
-    int k = static_cast<int>(std::upper_bound(tableT_.begin(), tableT_.end(), t) - tableT_.begin()) - 1;
+    int k = tIndex_.find(tableT_, t);
     k = std::clamp(k, 0, last);
     double h = tableT_[k + 1] - tableT_[k];
     double x = std::clamp((t - tableT_[k]) / h, 0.0, 1.0);
@@ -202,7 +231,7 @@ double Spline::parameterAt(double metres) const {
     double total = tableS_.back();
     double s = !(metres >= 0) ? 0 : std::min(metres, total);
     int last = static_cast<int>(tableS_.size()) - 2;
-    int k = static_cast<int>(std::upper_bound(tableS_.begin(), tableS_.end(), s) - tableS_.begin()) - 1;
+    int k = sIndex_.find(tableS_, s);
     k = std::clamp(k, 0, last);
     double s0 = tableS_[k], s1 = tableS_[k + 1], ds = s1 - s0;
     double h = tableT_[k + 1] - tableT_[k];

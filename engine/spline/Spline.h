@@ -68,6 +68,13 @@ class Spline : public Component {
     std::vector<int> pointSegment_; // kept point (segment start) of each authored control point
     // Samples of the arc-length table: parameter, arc length and ds/dt at each.
     std::vector<double> tableT_, tableS_, tableV_;
+    struct SortedIndex {
+        std::vector<int> first;
+        double scale = 0;
+        void build(const std::vector<double>& v);
+        int find(const std::vector<double>& v, double x) const; // last index not above x, or -1
+    };
+    SortedIndex knotIndex_, tIndex_, sIndex_;
     Vector3 single_{0}; // the only point of a one-point spline
     float length_ = 0;
     bool initialized_ = false;
