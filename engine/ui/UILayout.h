@@ -1,0 +1,66 @@
+#pragma once
+// Widget trees described in JSON files (authoring/ keeps the HUD and menu layouts). A node:
+//
+//   { "name": "pauseButton", "tag": "HUD", "active": true, "layer": 5,
+//     "rect": { "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+//               "pos": [-20, -20], "size": [96, 96], "scale": [1, 1] },     (or "rect": "stretch")
+//     "canvas": { "sortingOrder": 1, "referenceResolution": [1280, 720], "match": 0.5 },
+//     "image": { "color": [255, 255, 255, 255], "sprite": "pauseIcon", "raycastTarget": true,
+//                "preserveAspect": false,
+//                "fill": { "method": "Radial360", "amount": 0.5, "origin": 2, "clockwise": true } },
+//     "text": { "text": "0.0", "font": "TallLean", "size": 32, "color": [255, 207, 0, 255],
+//               "align": "MiddleRight", "wrap": true, "lineSpacing": 1, "raycastTarget": false },
+//     "button": { "onClick": "InputController.pauseCall", "arg": 0, "target": "ScriptObject",
+//                 "onPointerDown": ..., "onPointerUp": ..., "interactable": true,
+//                 "normalColor": [...], "pressedColor": [...], "disabledColor": [...],
+//                 "targetGraphic": "path/below" },
+//     "slider": { "min": 0, "max": 10, "wholeNumbers": true, "value": 5, "direction": "LeftToRight",
+//                 "fillRect": "Fill Area/Fill", "handleRect": "Handle Area/Handle",
+//                 "onValueChanged": "OptionsMenu.OnSliderChange" },
+//     "toggle": { "isOn": false, "graphic": "Checkmark", "onValueChanged": ... },
+//     "scrollbar": { "size": 0.2, "value": 1, "direction": "BottomToTop", "handleRect": "Handle",
+//                    "onValueChanged": ... },
+//     "scrollRect": { "content": "Viewport/Content", "viewport": "Viewport", "horizontal": false,
+//                     "vertical": true, "verticalScrollbar": "Scrollbar", "horizontalScrollbar": "" },
+//     "mask": true,
+//     "verticalLayout": { "padding": [left, right, top, bottom], "spacing": 4, "childAlignment": "UpperLeft",
+//                         "childControlWidth": true, "fitToContent": true },
+//     "horizontalLayout": { ..., "childControlHeight": true },
+//     "gridLayout": { "padding": [...], "cellSize": [100, 100], "spacing": [4, 4], "columns": 0, ... },
+//     "children": [ ... ] }
+//
+// A binding is an operation name, or { "op": name, "arg": value, "target": object }, or a list of
+// those; "arg" and "target" beside a plain name apply to it. Operations resolve through
+// UIBindings when the event fires; loading checks that every named operation is registered.
+// Unknown keys are errors, so a misspelt field does not pass unnoticed.
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+class GameObject;
+
+struct UILayoutReport {
+    std::vector<std::string> errors;            // the layout cannot be built
+    std::vector<std::string> missingOperations; // named but not registered (also in errors)
+    std::vector<std::string> missingSprites;    // not registered as Texture resources
+    std::vector<std::string> missingFonts;      // not registered as Font resources
+    bool ok() const { return errors.empty(); }
+    std::string summary() const;
+};
+
+class UILayout {
+  public:
+    // Builds the layout's widget tree under `parent` (nullptr: a root of the active scene) and
+    // returns its root. A layout that cannot be built (bad JSON, unknown keys, operations nobody
+    // registered) builds nothing: nullptr, the reason logged and put in `error`.
+    // `source` is JSON text (it starts with '{') or a file path, relative paths being tried
+    // against the working folder and then the source tree.
+    static GameObject* load(const std::string& source, GameObject* parent = nullptr,
+                            std::string* error = nullptr);
+    // Everything wrong with a layout, without building it (tests sweep every layout with this).
+    static UILayoutReport check(const std::string& source);
+    static std::string resolvePath(const std::string& path);
+};
+
+} // namespace velmora
