@@ -1,0 +1,55 @@
+#pragma once
+// The driver's buttons other than the throttle: doors, reverse, horn, camera, head-light, cab
+// light and emergency brake, and the engine's two lights. The HUD's buttons call the
+// operations under "bound to HUD buttons".
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/render/Texture.h"
+
+#include <cstdint>
+
+namespace velmora {
+class Button;
+class Light;
+} // namespace velmora
+
+namespace velmora::game {
+
+class CabinManager : public Component {
+public:
+    bool revCheck1 = true;  // the reverse button may still be made usable
+    bool revCheck2 = true;  // the reverse button may still be made unusable
+    Vector3 origVLightPos{0};               // head-light position in outside views
+    Vector3 cabinVLightPos{0, -0.14f, 23};  // head-light position in the cab view
+    Ref<Light> cabinLight;                  // the cab light
+    Ref<GameObject> cabinView;              // "CabinView" of the first car, named "cabinViewMain"
+    Ref<GameObject> headlight;              // "Light" of the first car, named "LightMain"
+    Ref<Button> doorB, reverseB, pause_;    // "DoorB", "ReverseB", "PauseB"
+    TexturePtr doorButton[3];               // closed, moving, open (authored)
+    TexturePtr fwdRev[2];                   // [0] facing backwards, [1] forwards (authored)
+    uint32_t onlyCabin = 0, onlyHeadlight = 0; // layer masks (authored)
+    bool initialized = false;
+
+    // ---- called by the hub
+    void Initialize();
+    void revButtonInteractable(bool b);
+    // ---- door button image for the doors' state; called by the doors on every change
+    void doorFunction();
+    void revButtonColor();
+    void cabinLightToggle();
+
+    // ---- bound to HUD buttons
+    void doorOpenButton();
+    void pressHorn();
+    void pressCam();
+    void pressLight();
+    void pressReverse();
+    void pressBrake();
+    void pressCabin();
+
+private:
+    void cabinLightInit();
+};
+
+} // namespace velmora::game

@@ -1,0 +1,200 @@
+#include "game/control/InputController.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/control/CabinManager.h"
+#include "game/control/ThrottleManager.h"
+#include "game/drive/DriveResult.h"
+#include "game/drive/Game.h"
+#include "game/frontend/MenuScript.h"
+#include "game/route/SignalManager.h"
+#include "game/services/AnalyticsService.h"
+#include "game/services/Guard.h"
+#include "game/world/CameraManager.h"
+#include "game/world/SoundManager.h"
+
+#include <string>
+
+namespace velmora::game {
+namespace {
+
+Text* textNamed(const char* name) {
+    GameObject* g = GameObject::Find(name);
+    return g ? g->GetComponent<Text>() : nullptr;
+}
+
+void show(GameObject* g, bool on) {
+    if (g) g->SetActive(on);
+}
+
+bool visible(GameObject* g) { return g && g->activeSelf(); }
+
+void setScale(Text* t, float s) {
+    if (t) t->gameObject()->transform.setLocalScale({s, s, s});
+}
+
+} // namespace
+
+void InputController::Awake() {
+    loadingMenu = GameObject::Find("loadingMenu");
+    if (loadingMenu)
+        if (Transform* t = loadingMenu->transform.Find("loadingText")) loadingText = t->gameObject()->GetComponent<Text>();
+}
+
+void InputController::Initialize() {
+    guard(this, "Initialize", [&] {
+        if (GameObject* cam = GameObject::Find("Camera HUD")) CameraHUD = cam->GetComponent<Camera>();
+        distanceLabelPack = GameObject::Find("nextStationLabel");
+        limitLabelPack = GameObject::Find("speedLimitLabel");
+        if (Game::signalManager) Game::signalManager->signalDisplay(true);
+
+        // Each text found gets "0" before the next is looked up.
+        for (auto [name, field] : {std::pair{"signalText", &signalText}, {"distanceText", &distanceText},
+                                   {"timeText", &timeText}, {"adTimeText", &adTimeText}}) {
+            *field = textNamed(name);
+            if (*field) (*field)->text = "0";
+        }
+        if (adTimeText) show(adTimeText->gameObject(), false);
+        if (timeText) show(timeText->gameObject(), false);
+
+        trainSpeedText = textNamed("trainSpeedText");
+        if (trainSpeedText) trainSpeedText->text = "0.0";
+        for (auto [name, field] : {std::pair{"currentSpeedLimit", &currentLimitText},
+                                   {"limitDistanceText", &limitDistanceText}, {"nextLimitText", &nextLimitText}}) {
+            *field = textNamed(name);
+            if (*field) (*field)->text = "0";
+        }
+        if (limitDistanceText) show(limitDistanceText->gameObject(), false);
+
+        accText = textNamed("accText");
+        if (accText) accText->text = "0%";
+
+        setScale(currentLimitText, 1);
+        setScale(distanceText, 1);
+        setScale(limitDistanceText, 1);
+
+        textBottom = GameObject::Find("textBottom");
+        buttonRegion = GameObject::Find("ButtonRegion");
+        show(buttonRegion, false);
+        // The side bar's auto-hide comes with the full HUD.
+
+        StartCoroutine(init());
+        aspectRatioInit();
+        initialized = true;
+    });
+}
+
+Routine InputController::init() {
+    TextMenu = GameObject::Find("textRegion");
+    show(TextMenu, false);
+    freeRoamExit = GameObject::Find("freeRoamExit");
+    show(freeRoamExit, false);
+    PauseMenu = GameObject::Find("PauseMenu");
+    co_await nextFrame();
+    show(PauseMenu, false);
+    if (CameraHUD) show(CameraHUD->gameObject(), false);
+    if (Game::cabinManager) Game::cabinManager->doorFunction();
+    if (Game::signalManager) Game::signalManager->signalDisplay(false);
+}
+
+float InputController::hudSizeFor(float a) {
+    if (a < 1.26f) return 4.3f;
+    if (a < 1.34f) return 4;
+    if (a < 1.51f) return 3.55f;
+    if (a < 1.61f) return 3.33f;
+    if (a < 1.71f) return 3.15f;
+    if (a < 1.78f) return 3;
+    return 2.8f;
+}
+
+void InputController::aspectRatioInit() {
+    Camera* main = Game::cameraManager ? Game::cameraManager->mainCamera.get() : nullptr;
+    float a = Screen::height > 0 ? static_cast<float>(Screen::width) / static_cast<float>(Screen::height) : 1;
+    if (main && main->aspect > 0) a = main->aspect;
+    if (CameraHUD) CameraHUD->orthographicSize = hudSizeFor(a);
+}
+
+void InputController::Update() {
+    guard(this, "Update", [&] {
+        if (Input::GetMouseButton(0)) {
+            const Vector2 p = Input::mousePosition();
+            const int w = Screen::width, h = Screen::height;
+            isOutPos = p.x > static_cast<float>(w - w / 5) || p.x < static_cast<float>(w / 10) ||
+                       p.y < static_cast<float>(h / 8) || p.y > static_cast<float>(h - h / 8);
+        }
+        if (Input::GetKeyDown(KeyCode::Escape)) pauseCall();
+        if (!initialized || !Game::throttleManager) return;
+        const int speed = Game::throttleManager->speed, limit = Game::throttleManager->limit;
+        if (trainSpeedText) trainSpeedText->text = std::to_string(speed);
+        if (currentLimitText) currentLimitText->text = std::to_string(limit);
+        if (!Game::freeRoamActive && trainSpeedText) {
+            Color& c = trainSpeedText->color;
+            if (limit < speed && c == amber())
+                c = red();
+            else if (limit >= speed && c == red())
+                c = amber();
+        }
+    });
+}
+
+void InputController::pauseCall() {
+    if (!initialized) return;
+    guard(this, "pauseCall", [&] {
+        GameObject* hud = CameraHUD ? CameraHUD->gameObject() : nullptr;
+        CabinManager* cab = Game::cabinManager;
+        GameObject* door = cab && cab->doorB ? cab->doorB->gameObject() : nullptr;
+        GameObject* rev = cab && cab->reverseB ? cab->reverseB->gameObject() : nullptr;
+        const float master = Game::soundManager ? Game::soundManager->masterVolume : 1.0f;
+        if (Time::timeScale == 1) {
+            gm = visible(hud);
+            tm = visible(TextMenu);
+            fr = visible(freeRoamExit);
+            db = visible(door);
+            rb = visible(rev);
+            br = visible(buttonRegion);
+            Time::timeScale = 0;
+            for (GameObject* g : {hud, TextMenu.get(), freeRoamExit.get(), door, rev, buttonRegion.get()}) show(g, false);
+            show(PauseMenu, true);
+            AudioListener::volume = 0;
+        } else if (Time::timeScale == 0) {
+            Time::timeScale = 1;
+            if (gm) show(hud, true);
+            if (tm) show(TextMenu, true);
+            if (fr) show(freeRoamExit, true);
+            if (db) show(door, true);
+            if (rb) show(rev, true);
+            if (br) show(buttonRegion, true);
+            show(PauseMenu, false);
+            AudioListener::volume = master;
+        }
+    });
+}
+
+void InputController::setFreeRoamActive() {
+    show(freeRoamExit, true);
+    setScale(currentLimitText, 0);
+    setScale(distanceText, 0);
+    setScale(limitDistanceText, 0);
+    if (Game::signalManager) Game::signalManager->signalDisplay(false);
+}
+
+void InputController::exitToMenu(int k) {
+    show(loadingMenu, true);
+    if (PauseMenu && k == 1) {
+        AnalyticsService::DoubleParameter("Game_Status", MenuScript::gameType == 1 ? "CareerExit" : "Quick ModeExit",
+                                          "Game End");
+    }
+    if (k != -1) DriveResult::finish(DriveResult::Outcome::left); // -1: the drive ended itself
+    AudioListener::volume = Game::soundManager ? Game::soundManager->masterVolume : 1.0f;
+    Time::timeScale = 1;
+    SceneManager::LoadScene("MainMenu");
+}
+
+} // namespace velmora::game

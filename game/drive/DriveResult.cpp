@@ -1,0 +1,69 @@
+#include "game/drive/DriveResult.h"
+
+#include "game/drive/Game.h"
+#include "game/frontend/MenuScript.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace velmora::game {
+
+void DriveResult::begin() {
+    resetStatics();
+    gameType = MenuScript::gameType;
+    freeRoam = MenuScript::gameType == 2 && MenuScript::roamCount == 1;
+}
+
+void DriveResult::noteSetup() {
+    route = Game::route;
+    train = Game::train;
+    tier = Game::tier;
+    scenario = Game::scenario;
+    startingStation = Game::startingStation;
+    endingStation = Game::endingStation;
+}
+
+void DriveResult::recordStop(const Stop& s) { stops.push_back(s); }
+
+void DriveResult::finish(Outcome o) {
+    if (result == Outcome::none) result = o;
+}
+
+const char* DriveResult::outcomeName(Outcome o) {
+    switch (o) {
+    case Outcome::completed: return "completed";
+    case Outcome::failed: return "failed";
+    case Outcome::crashed: return "crashed";
+    case Outcome::left: return "left";
+    case Outcome::none: break;
+    }
+    return "none";
+}
+
+std::string DriveResult::toJson() {
+    std::ostringstream o;
+    o << "{\"mode\":\"" << (gameType == 1 ? "career" : gameType == 2 ? (freeRoam ? "free roam" : "quick") : "none")
+      << "\",\"route\":" << route << ",\"train\":" << train;
+    if (gameType == 1) o << ",\"tier\":" << tier << ",\"scenario\":" << scenario;
+    o << ",\"from\":" << startingStation << ",\"to\":" << endingStation << ",\"result\":\"" << outcomeName(result)
+      << "\",\"stops\":[";
+    for (size_t i = 0; i < stops.size(); ++i) {
+        char dist[32];
+        std::snprintf(dist, sizeof dist, "%.2f", static_cast<double>(stops[i].distance));
+        o << (i ? "," : "") << "{\"station\":" << stops[i].station << ",\"distance\":" << dist
+          << ",\"accuracy\":" << stops[i].accuracy << ",\"timeliness\":" << stops[i].timeliness
+          << ",\"timeLeft\":" << stops[i].timeLeft << "}";
+    }
+    o << "]}";
+    return o.str();
+}
+
+void DriveResult::resetStatics() {
+    gameType = 0;
+    freeRoam = false;
+    route = train = tier = scenario = startingStation = endingStation = 0;
+    result = Outcome::none;
+    stops.clear();
+}
+
+} // namespace velmora::game

@@ -1,0 +1,74 @@
+#include "game/drive/SplineWalker.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "game/control/ThrottleManager.h"
+#include "game/drive/Game.h"
+#include "game/route/SignalManager.h"
+
+#include <cmath>
+
+namespace velmora::game {
+namespace {
+bool isStill(const std::string& tag) { return tag == "StaticObjects" || tag == "Signal"; }
+} // namespace
+
+void SplineWalker::Start() { StartCoroutine(startWalking()); }
+
+Routine SplineWalker::startWalking() {
+    const std::string& t = tag();
+    if (isStill(t)) {
+        walkerIndex = 0;
+        mDir[0] = 1;
+        Speed[0] = 0;
+    } else if (t == "DummyTrain") {
+        walkerIndex = 1;
+        mDir[1] = 1;
+        Speed[1] = static_cast<float>(Random::Range(15, 30));
+    } else {
+        walkerIndex = 2;
+        mDir[2] = 1;
+        Speed[2] = 0;
+    }
+    mDistance = InitialDistance;
+    if (!Spline) co_return;
+    while (Spline && !Spline->initialized()) co_await nextFrame();
+    if (!Spline) co_return;
+    if (t != "Signal") place(InitialDistance);
+}
+
+void SplineWalker::place(float metres) {
+    float p = Spline->DistanceToParameter(metres);
+    transform().setPosition(Spline->GetPosition(p));
+    if (SetOrientation) transform().setRotation(Spline->GetOrientation(p));
+}
+
+void SplineWalker::Update() {
+    const std::string& t = tag();
+    if (!isStill(t) && t != "DummyTrain") {
+        bool held = Game::signalManager && Game::signalManager->stopTrain;
+        walkerIndex = held ? 0 : 2;
+    }
+    if (Game::throttleManager) Speed[2] = std::fabs(Game::throttleManager->appliedSpeed);
+    tempSpeed = Speed[walkerIndex];
+    tempDir = mDir[walkerIndex];
+    if (!Spline || !Spline->initialized() || t == "Signal") return;
+    float p = Spline->DistanceToParameter(mDistance);
+    int dir = tempDir; // a ping-pong turn is the object's own, not its slot's
+    float moved = Spline->MoveByDistance(p, tempSpeed * Time::deltaTime * static_cast<float>(tempDir), Clamping, &dir);
+    transform().setPosition(Spline->GetPosition(moved));
+    mDistance = Spline->ParameterToDistance(moved);
+    if (SetOrientation) transform().setRotation(Spline->GetOrientation(moved));
+}
+
+void SplineWalker::resetStatics() {
+    for (int i = 0; i < 3; ++i) {
+        Speed[i] = 0;
+        mDir[i] = 0;
+    }
+    tempSpeed = 0;
+    tempDir = 0;
+}
+
+} // namespace velmora::game

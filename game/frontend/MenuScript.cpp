@@ -1,0 +1,10 @@
+#include "game/frontend/MenuScript.h"
+
+namespace velmora::game {
+
+void MenuScript::resetStatics() {
+    gameType = loadedScene = menuState = previousState = menuEntry = tierUnlocked = 0;
+    routeCount = trainCount = carCount = fromCount = toCount = weatherCount = timeCount = roamCount = 0;
+}
+
+} // namespace velmora::game

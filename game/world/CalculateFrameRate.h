@@ -1,0 +1,19 @@
+#pragma once
+// Frame-time sampler for the drive's automatic graphics check: every tenth frame's duration.
+#include "engine/core/Component.h"
+
+namespace velmora::game {
+
+class CalculateFrameRate : public Component {
+public:
+    bool running = false;
+    static inline float average = 0; // mean sampled frame time, seconds
+    float total_time = 0;
+    int total_frames = 0;
+    int counter = 0;
+
+    void Awake() override { average = 0; }
+    void Update() override;
+};
+
+} // namespace velmora::game
