@@ -42,13 +42,15 @@ constexpr Color kAmber = Color::bytes(255, 207, 0, 255);
 
 void setLayer(GameObject& g, int layer) {
     g.layer = layer;
-    for (const auto& c : g.children()) setLayer(*c, layer);
+    for (const auto& c : g.children())
+        setLayer(*c, layer);
 }
 
 // A mesh whose base stands at the object's origin, so scaling y grows it upwards.
 MeshPtr standingBox(Vector3 size, Color c) {
     MeshPtr m = Mesh::box(size, c);
-    for (Vector3& p : m->positions) p.y += size.y * 0.5f;
+    for (Vector3& p : m->positions)
+        p.y += size.y * 0.5f;
     m->touch();
     return m;
 }
@@ -79,14 +81,15 @@ void buildLevers(GameObject* hudCamera) {
     throttle->transform.setLocalPosition({4.2f, -1.4f, 5});
     meshObject("ThrottleSlot", throttle, standingBox({0.3f, 2.4f, 0.04f}, Color::bytes(40, 40, 40)),
                Color::white(), {0.4f, 0, 0.05f});
-    GameObject* bar = meshObject("Acceleration", throttle, standingBox({0.22f, 2.4f, 0.05f}, kAmber), Color::white(),
-                                 {0.4f, 0, 0});
+    GameObject* bar = meshObject("Acceleration", throttle, standingBox({0.22f, 2.4f, 0.05f}, kAmber),
+                                 Color::white(), {0.4f, 0, 0});
     bar->transform.setLocalScale({1, 0, 1});
     GameObject* shaft = GameObject::Create("Shaft", throttle);
     shaft->transform.setLocalEulerAngles({340, 0, 0});
-    meshObject("ShaftHandle", shaft, standingBox({0.12f, 1.5f, 0.12f}, Color::bytes(180, 180, 190)), Color::white(),
-               {0, 0, 0});
-    meshObject("ShaftKnob", shaft, Mesh::sphere(0.16f, 12, Color::bytes(30, 30, 30)), Color::white(), {0, 1.55f, 0});
+    meshObject("ShaftHandle", shaft, standingBox({0.12f, 1.5f, 0.12f}, Color::bytes(180, 180, 190)),
+               Color::white(), {0, 0, 0});
+    meshObject("ShaftKnob", shaft, Mesh::sphere(0.16f, 12, Color::bytes(30, 30, 30)), Color::white(),
+               {0, 1.55f, 0});
     touchArea("AccCollider", throttle, {0.2f, -0.2f, 0}, {1.1f, 3.0f, 1.0f});
 
     // Brake beside it, shown with advanced braking only.
@@ -102,7 +105,8 @@ void buildLevers(GameObject* hudCamera) {
 
 // ---------------------------------------------------------------- widgets
 
-GameObject* widget(const char* name, GameObject* parent, Vector2 at, Vector2 size, Vector2 anchor = {0.5f, 0.5f}) {
+GameObject* widget(const char* name, GameObject* parent, Vector2 at, Vector2 size,
+                   Vector2 anchor = {0.5f, 0.5f}) {
     GameObject* g = GameObject::Create(name, parent);
     auto* rt = g->AddComponent<RectTransform>();
     rt->anchorMin = rt->anchorMax = anchor;
@@ -120,7 +124,8 @@ Text* text(const char* name, GameObject* parent, Vector2 at, Vector2 size, const
     return t;
 }
 
-Image* panel(const char* name, GameObject* parent, Vector2 at, Vector2 size, Color c, Vector2 anchor = {0.5f, 0.5f}) {
+Image* panel(const char* name, GameObject* parent, Vector2 at, Vector2 size, Color c,
+             Vector2 anchor = {0.5f, 0.5f}) {
     auto* img = widget(name, parent, at, size, anchor)->AddComponent<Image>();
     img->color = c;
     return img;
@@ -171,7 +176,8 @@ void buildReadouts(GameObject* hudCamera) {
     text("unit4", canvas, {40, 20}, {80, 40}, "KMPH", 16, Color::white(), bottom);
     text("accText", canvas, {-250, 100}, {100, 40}, "0%", 22, Color::white(), {1, 0});
 
-    Image* signalPanel = panel("SignalDisp", canvas, {90, -60}, {120, 160}, Color::bytes(20, 20, 20, 200), topLeft);
+    Image* signalPanel =
+        panel("SignalDisp", canvas, {90, -60}, {120, 160}, Color::bytes(20, 20, 20, 200), topLeft);
     panel("SignalLight", signalPanel->gameObject(), {0, 0}, {40, 40}, Color::bytes(0, 255, 23));
     text("signalText", signalPanel->gameObject(), {0, -60}, {110, 30}, "0", 20);
 
@@ -191,21 +197,32 @@ void buildOverlay() {
     text("messageText", messages, {0, -200}, {1000, 60}, "", 40, kAmber, {0.5f, 1});
 
     GameObject* region = widget("ButtonRegion", canvas, {70, 0}, {120, 560}, left);
-    button("PauseB", region, {0, 230}, {100, 60}, "PAUSE", call(Game::inputController, [](InputController& c) { c.pauseCall(); }));
-    button("HornB", region, {0, 150}, {100, 60}, "HORN", call(Game::cabinManager, [](CabinManager& c) { c.pressHorn(); }));
-    button("CamB", region, {0, 70}, {100, 60}, "CAMERA", call(Game::cabinManager, [](CabinManager& c) { c.pressCam(); }));
-    button("LightB", region, {0, -10}, {100, 60}, "LIGHT", call(Game::cabinManager, [](CabinManager& c) { c.pressLight(); }));
-    button("CabinB", region, {0, -90}, {100, 60}, "CAB", call(Game::cabinManager, [](CabinManager& c) { c.pressCabin(); }));
-    button("BrakeB", region, {0, -170}, {100, 60}, "EMERGENCY", call(Game::cabinManager, [](CabinManager& c) { c.pressBrake(); }));
+    button("PauseB", region, {0, 230}, {100, 60}, "PAUSE",
+           call(Game::inputController, [](InputController& c) { c.pauseCall(); }));
+    button("HornB", region, {0, 150}, {100, 60}, "HORN",
+           call(Game::cabinManager, [](CabinManager& c) { c.pressHorn(); }));
+    button("CamB", region, {0, 70}, {100, 60}, "CAMERA",
+           call(Game::cabinManager, [](CabinManager& c) { c.pressCam(); }));
+    button("LightB", region, {0, -10}, {100, 60}, "LIGHT",
+           call(Game::cabinManager, [](CabinManager& c) { c.pressLight(); }));
+    button("CabinB", region, {0, -90}, {100, 60}, "CAB",
+           call(Game::cabinManager, [](CabinManager& c) { c.pressCabin(); }));
+    button("BrakeB", region, {0, -170}, {100, 60}, "EMERGENCY",
+           call(Game::cabinManager, [](CabinManager& c) { c.pressBrake(); }));
 
-    button("DoorB", canvas, {-440, 90}, {130, 90}, "DOORS", call(Game::cabinManager, [](CabinManager& c) { c.doorOpenButton(); }), bottomRight);
-    button("ReverseB", canvas, {-440, 200}, {130, 70}, "REVERSE", call(Game::cabinManager, [](CabinManager& c) { c.pressReverse(); }), bottomRight);
-    button("freeRoamExit", canvas, {-80, -40}, {140, 60}, "EXIT", call(Game::inputController, [](InputController& c) { c.exitToMenu(1); }), {1, 1});
+    button("DoorB", canvas, {-440, 90}, {130, 90}, "DOORS",
+           call(Game::cabinManager, [](CabinManager& c) { c.doorOpenButton(); }), bottomRight);
+    button("ReverseB", canvas, {-440, 200}, {130, 70}, "REVERSE",
+           call(Game::cabinManager, [](CabinManager& c) { c.pressReverse(); }), bottomRight);
+    button("freeRoamExit", canvas, {-80, -40}, {140, 60}, "EXIT",
+           call(Game::inputController, [](InputController& c) { c.exitToMenu(1); }), {1, 1});
 
     Image* pause = panel("PauseMenu", canvas, {0, 0}, {1280, 720}, Color::bytes(0, 0, 0, 160));
     text("pauseTitle", pause->gameObject(), {0, 120}, {600, 80}, "PAUSED", 48);
-    button("ResumeB", pause->gameObject(), {0, 0}, {240, 70}, "RESUME", call(Game::inputController, [](InputController& c) { c.pauseCall(); }));
-    button("ExitB", pause->gameObject(), {0, -100}, {240, 70}, "EXIT", call(Game::inputController, [](InputController& c) { c.exitToMenu(1); }));
+    button("ResumeB", pause->gameObject(), {0, 0}, {240, 70}, "RESUME",
+           call(Game::inputController, [](InputController& c) { c.pauseCall(); }));
+    button("ExitB", pause->gameObject(), {0, -100}, {240, 70}, "EXIT",
+           call(Game::inputController, [](InputController& c) { c.exitToMenu(1); }));
 
     Image* loading = panel("loadingMenu", canvas, {0, 0}, {1280, 720}, Color::bytes(8, 10, 16, 255));
     text("loadingTitle", loading->gameObject(), {0, 60}, {800, 80}, "VELMORA", 56, kAmber);

@@ -20,9 +20,9 @@ using namespace velmora::game;
 std::string summary() {
     if (DriveResult::result == DriveResult::Outcome::none && MenuScript::menuEntry == 0) return "VELMORA";
     std::string s = std::string("LAST DRIVE: ") + DriveResult::outcomeName(DriveResult::result);
-    s += " - route " + std::to_string(Game::route) + ", station " + std::to_string(Game::startingStation) + " to " +
-         std::to_string(Game::endingStation) + ", " + std::to_string(DriveResult::stops.size()) + " stop" +
-         (DriveResult::stops.size() == 1 ? "" : "s");
+    s += " - route " + std::to_string(Game::route) + ", station " + std::to_string(Game::startingStation) +
+         " to " + std::to_string(Game::endingStation) + ", " + std::to_string(DriveResult::stops.size()) +
+         " stop" + (DriveResult::stops.size() == 1 ? "" : "s");
     return s;
 }
 
@@ -54,6 +54,8 @@ void buildMainMenu(Scene&) {
 
 } // namespace
 
-void registerMainMenuScene() { SceneManager::registerBuilder("MainMenu", buildMainMenu); }
+void registerMainMenuScene() {
+    SceneManager::registerBuilder("MainMenu", buildMainMenu);
+}
 
 } // namespace velmora::authoring

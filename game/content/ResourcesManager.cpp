@@ -18,18 +18,21 @@ namespace velmora::game {
 namespace {
 
 void setLoadingText(const std::string& s) {
-    if (Game::inputController && Game::inputController->loadingText) Game::inputController->loadingText->text = s;
+    if (Game::inputController && Game::inputController->loadingText)
+        Game::inputController->loadingText->text = s;
 }
 
 std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
 } // namespace
 
 void ResourcesManager::Initialize() {
-    for (auto& t : trains) t = nullptr;
+    for (auto& t : trains)
+        t = nullptr;
     assetLoading = false;
     fetchedTrains = GameObject::Find("FetchedTrains");
     fetchedEnvironment = GameObject::Find("FetchedEnvironment");
@@ -44,7 +47,8 @@ void ResourcesManager::fillFromResource(const char* resource, int first, int las
         return;
     }
     for (int n = first; n <= last; ++n)
-        if (Transform* t = game->Find("Train" + std::to_string(n))) trains[n] = Instantiate(*t->gameObject(), fetchedTrains);
+        if (Transform* t = game->Find("Train" + std::to_string(n)))
+            trains[n] = Instantiate(*t->gameObject(), fetchedTrains);
 }
 
 Routine ResourcesManager::loadTrains() {
@@ -52,9 +56,11 @@ Routine ResourcesManager::loadTrains() {
     fillFromResource("tier1trains", 1, 2);
     fillFromResource("addltrain", 12, 12);
     checkAndLoad(train, 2);
-    while (assetLoading) co_await nextFrame();
+    while (assetLoading)
+        co_await nextFrame();
     checkAndLoad(train, 3);
-    while (assetLoading) co_await nextFrame();
+    while (assetLoading)
+        co_await nextFrame();
     if (fetchedTrains) fetchedTrains->transform.setPosition({1000, 1000, 1000});
     trainsFetched = true;
     loadEnvironment();
@@ -90,9 +96,11 @@ Routine ResourcesManager::loadingAssets(Ref<GameObject> root) {
         co_await nextFrame();
     }
     setLoadingText("");
-    if (Game::inputController && Game::inputController->loadingMenu) Game::inputController->loadingMenu->SetActive(false);
+    if (Game::inputController && Game::inputController->loadingMenu)
+        Game::inputController->loadingMenu->SetActive(false);
     if (Game::cameraManager && Game::cameraManager->mainCamera)
-        if (auto* listener = Game::cameraManager->mainCamera->GetComponent<AudioListener>()) listener->setEnabled(true);
+        if (auto* listener = Game::cameraManager->mainCamera->GetComponent<AudioListener>())
+            listener->setEnabled(true);
 }
 
 } // namespace velmora::game

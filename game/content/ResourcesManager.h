@@ -8,7 +8,7 @@
 namespace velmora::game {
 
 class ResourcesManager : public Component {
-public:
+  public:
     enum assetType { train = 0, environment = 1 };
 
     Ref<GameObject> Environment;        // the built-in environment of the scene
@@ -26,7 +26,7 @@ public:
     // Requests a stored catalogue entry; nothing while the entry is not stored on the device.
     void checkAndLoad(assetType kind, int id);
 
-private:
+  private:
     void fillFromResource(const char* resource, int first, int last);
     void loadEnvironment();
 };

@@ -20,9 +20,13 @@ Button* buttonNamed(const char* name) {
     return g ? g->GetComponent<Button>() : nullptr;
 }
 
-Image* imageOf(Button* b) { return b ? b->gameObject()->GetComponent<Image>() : nullptr; }
+Image* imageOf(Button* b) {
+    return b ? b->gameObject()->GetComponent<Image>() : nullptr;
+}
 
-DoorsOpen* playerDoors() { return Game::trainManager ? Game::trainManager->doorsOpen.get() : nullptr; }
+DoorsOpen* playerDoors() {
+    return Game::trainManager ? Game::trainManager->doorsOpen.get() : nullptr;
+}
 
 } // namespace
 
@@ -63,7 +67,9 @@ void CabinManager::cabinLightInit() {
         go->transform.setLocalPosition({0, 0, 0});
         Light* light = go->AddComponent<Light>();
         const int t = Game::train;
-        light->color = t == 1 ? Color::bytes(255, 255, 255) : t == 6 ? Color::bytes(144, 144, 144) : Color::bytes(255, 242, 186);
+        light->color = t == 1   ? Color::bytes(255, 255, 255)
+                       : t == 6 ? Color::bytes(144, 144, 144)
+                                : Color::bytes(255, 242, 186);
         light->type = LightType::Point;
         light->intensity = 1;
         light->range = 50;
@@ -139,6 +145,8 @@ void CabinManager::pressBrake() {
     if (Game::throttleManager) Game::throttleManager->onEmergencyBrake();
 }
 
-void CabinManager::pressCabin() { cabinLightToggle(); }
+void CabinManager::pressCabin() {
+    cabinLightToggle();
+}
 
 } // namespace velmora::game

@@ -17,17 +17,17 @@ class Light;
 namespace velmora::game {
 
 class CabinManager : public Component {
-public:
-    bool revCheck1 = true;  // the reverse button may still be made usable
-    bool revCheck2 = true;  // the reverse button may still be made unusable
-    Vector3 origVLightPos{0};               // head-light position in outside views
-    Vector3 cabinVLightPos{0, -0.14f, 23};  // head-light position in the cab view
-    Ref<Light> cabinLight;                  // the cab light
-    Ref<GameObject> cabinView;              // "CabinView" of the first car, named "cabinViewMain"
-    Ref<GameObject> headlight;              // "Light" of the first car, named "LightMain"
-    Ref<Button> doorB, reverseB, pause_;    // "DoorB", "ReverseB", "PauseB"
-    TexturePtr doorButton[3];               // closed, moving, open (authored)
-    TexturePtr fwdRev[2];                   // [0] facing backwards, [1] forwards (authored)
+  public:
+    bool revCheck1 = true;                     // the reverse button may still be made usable
+    bool revCheck2 = true;                     // the reverse button may still be made unusable
+    Vector3 origVLightPos{0};                  // head-light position in outside views
+    Vector3 cabinVLightPos{0, -0.14f, 23};     // head-light position in the cab view
+    Ref<Light> cabinLight;                     // the cab light
+    Ref<GameObject> cabinView;                 // "CabinView" of the first car, named "cabinViewMain"
+    Ref<GameObject> headlight;                 // "Light" of the first car, named "LightMain"
+    Ref<Button> doorB, reverseB, pause_;       // "DoorB", "ReverseB", "PauseB"
+    TexturePtr doorButton[3];                  // closed, moving, open (authored)
+    TexturePtr fwdRev[2];                      // [0] facing backwards, [1] forwards (authored)
     uint32_t onlyCabin = 0, onlyHeadlight = 0; // layer masks (authored)
     bool initialized = false;
 
@@ -48,7 +48,7 @@ public:
     void pressBrake();
     void pressCabin();
 
-private:
+  private:
     void cabinLightInit();
 };
 

@@ -34,7 +34,9 @@ void show(GameObject* g, bool on) {
     if (g) g->SetActive(on);
 }
 
-bool visible(GameObject* g) { return g && g->activeSelf(); }
+bool visible(GameObject* g) {
+    return g && g->activeSelf();
+}
 
 void setScale(Text* t, float s) {
     if (t) t->gameObject()->transform.setLocalScale({s, s, s});
@@ -45,7 +47,8 @@ void setScale(Text* t, float s) {
 void InputController::Awake() {
     loadingMenu = GameObject::Find("loadingMenu");
     if (loadingMenu)
-        if (Transform* t = loadingMenu->transform.Find("loadingText")) loadingText = t->gameObject()->GetComponent<Text>();
+        if (Transform* t = loadingMenu->transform.Find("loadingText"))
+            loadingText = t->gameObject()->GetComponent<Text>();
 }
 
 void InputController::Initialize() {
@@ -56,8 +59,10 @@ void InputController::Initialize() {
         if (Game::signalManager) Game::signalManager->signalDisplay(true);
 
         // Each text found gets "0" before the next is looked up.
-        for (auto [name, field] : {std::pair{"signalText", &signalText}, {"distanceText", &distanceText},
-                                   {"timeText", &timeText}, {"adTimeText", &adTimeText}}) {
+        for (auto [name, field] : {std::pair{"signalText", &signalText},
+                                   {"distanceText", &distanceText},
+                                   {"timeText", &timeText},
+                                   {"adTimeText", &adTimeText}}) {
             *field = textNamed(name);
             if (*field) (*field)->text = "0";
         }
@@ -67,7 +72,8 @@ void InputController::Initialize() {
         trainSpeedText = textNamed("trainSpeedText");
         if (trainSpeedText) trainSpeedText->text = "0.0";
         for (auto [name, field] : {std::pair{"currentSpeedLimit", &currentLimitText},
-                                   {"limitDistanceText", &limitDistanceText}, {"nextLimitText", &nextLimitText}}) {
+                                   {"limitDistanceText", &limitDistanceText},
+                                   {"nextLimitText", &nextLimitText}}) {
             *field = textNamed(name);
             if (*field) (*field)->text = "0";
         }
@@ -160,7 +166,8 @@ void InputController::pauseCall() {
             rb = visible(rev);
             br = visible(buttonRegion);
             Time::timeScale = 0;
-            for (GameObject* g : {hud, TextMenu.get(), freeRoamExit.get(), door, rev, buttonRegion.get()}) show(g, false);
+            for (GameObject* g : {hud, TextMenu.get(), freeRoamExit.get(), door, rev, buttonRegion.get()})
+                show(g, false);
             show(PauseMenu, true);
             AudioListener::volume = 0;
         } else if (Time::timeScale == 0) {
@@ -188,8 +195,8 @@ void InputController::setFreeRoamActive() {
 void InputController::exitToMenu(int k) {
     show(loadingMenu, true);
     if (PauseMenu && k == 1) {
-        AnalyticsService::DoubleParameter("Game_Status", MenuScript::gameType == 1 ? "CareerExit" : "Quick ModeExit",
-                                          "Game End");
+        AnalyticsService::DoubleParameter(
+            "Game_Status", MenuScript::gameType == 1 ? "CareerExit" : "Quick ModeExit", "Game End");
     }
     if (k != -1) DriveResult::finish(DriveResult::Outcome::left); // -1: the drive ended itself
     AudioListener::volume = Game::soundManager ? Game::soundManager->masterVolume : 1.0f;

@@ -13,28 +13,28 @@ class Text;
 namespace velmora::game {
 
 class InputController : public Component {
-public:
-    Ref<Camera> CameraHUD;            // "Camera HUD"
-    Ref<GameObject> buttonRegion;     // "ButtonRegion": the side bar of buttons
-    Ref<GameObject> TextMenu;         // "textRegion": the message area
+  public:
+    Ref<Camera> CameraHUD;             // "Camera HUD"
+    Ref<GameObject> buttonRegion;      // "ButtonRegion": the side bar of buttons
+    Ref<GameObject> TextMenu;          // "textRegion": the message area
     Ref<GameObject> distanceLabelPack; // "nextStationLabel"
-    Ref<GameObject> limitLabelPack;   // "speedLimitLabel"
-    Ref<GameObject> loadingMenu;      // the loading screen
-    Ref<GameObject> freeRoamExit;     // "freeRoamExit"
-    Ref<Text> limitDistanceText;      // distance to the next speed limit
-    Ref<Text> nextLimitText;          // the next speed limit
-    Ref<Text> distanceText;           // distance to the next stopping mark (the hub writes it)
-    Ref<Text> signalText;             // distance to the next signal
-    Ref<Text> timeText;               // time allowance left
-    Ref<Text> adTimeText;             // extra allowance at a red signal
-    Ref<Text> accText;                // throttle position
-    Ref<Text> loadingText;            // the loading screen's text
+    Ref<GameObject> limitLabelPack;    // "speedLimitLabel"
+    Ref<GameObject> loadingMenu;       // the loading screen
+    Ref<GameObject> freeRoamExit;      // "freeRoamExit"
+    Ref<Text> limitDistanceText;       // distance to the next speed limit
+    Ref<Text> nextLimitText;           // the next speed limit
+    Ref<Text> distanceText;            // distance to the next stopping mark (the hub writes it)
+    Ref<Text> signalText;              // distance to the next signal
+    Ref<Text> timeText;                // time allowance left
+    Ref<Text> adTimeText;              // extra allowance at a red signal
+    Ref<Text> accText;                 // throttle position
+    Ref<Text> loadingText;             // the loading screen's text
     bool initialized = false;
-    Ref<GameObject> textBottom;       // "textBottom"
-    Ref<GameObject> PauseMenu;        // "PauseMenu"
+    Ref<GameObject> textBottom; // "textBottom"
+    Ref<GameObject> PauseMenu;  // "PauseMenu"
     int aspectRatio = 0;
-    Ref<Text> trainSpeedText;         // "trainSpeedText"
-    Ref<Text> currentLimitText;       // "currentSpeedLimit"
+    Ref<Text> trainSpeedText;   // "trainSpeedText"
+    Ref<Text> currentLimitText; // "currentSpeedLimit"
     // What was visible when the drive was paused: free-roam exit, door button, button region,
     // HUD camera, message area, reverse button.
     bool fr = false, db = false, br = false, gm = false, tm = false, rb = false;
@@ -59,7 +59,7 @@ public:
 
     static void resetStatics() { isOutPos = false; }
 
-private:
+  private:
     Routine init();
 };
 

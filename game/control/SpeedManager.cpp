@@ -14,7 +14,9 @@
 
 namespace velmora::game {
 namespace {
-bool inside(int route, int dir) { return route >= 0 && route <= 3 && dir >= 0 && dir <= 1; }
+bool inside(int route, int dir) {
+    return route >= 0 && route <= 3 && dir >= 0 && dir <= 1;
+}
 } // namespace
 
 int SpeedManager::limitAt(int route, int dir, int section) {
@@ -51,11 +53,13 @@ void SpeedManager::Update() {
         }
         if (limitChangeDistance < 1) hud->limitDistanceText->gameObject()->SetActive(false);
     }
-    if (trainPos > static_cast<float>(distanceAt(Game::route, Game::spline, speedCounter)) && speedCounter < 18) {
+    if (trainPos > static_cast<float>(distanceAt(Game::route, Game::spline, speedCounter)) &&
+        speedCounter < 18) {
         ++speedCounter;
         // The limit-change chime comes with the sound manager's additional sources.
         if (hud && hud->limitLabelPack && Game::scriptObject)
-            if (auto* hub = Game::scriptObject->GetComponent<Game>()) hub->StartCoroutine(hub->blink(hud->limitLabelPack, 5));
+            if (auto* hub = Game::scriptObject->GetComponent<Game>())
+                hub->StartCoroutine(hub->blink(hud->limitLabelPack, 5));
         if (Game::route == 2) {
             const int begins = Game::spline == 0 ? 7 : 11;
             if (speedCounter == begins || speedCounter == begins + 1) {
@@ -69,7 +73,8 @@ void SpeedManager::Update() {
             if (hud && hud->nextLimitText) hud->nextLimitText->text = std::to_string(nextlimit);
         }
     }
-    if (Game::throttleManager && Game::throttleManager->limit < Game::throttleManager->speed && speedPenFlag) {
+    if (Game::throttleManager && Game::throttleManager->limit < Game::throttleManager->speed &&
+        speedPenFlag) {
         speedPenFlag = false;
         StartCoroutine(overspeeding());
     }
@@ -78,7 +83,8 @@ void SpeedManager::Update() {
 Routine SpeedManager::overspeeding() {
     if (Game::messageSystem) Game::messageSystem->messageQueue(10);
     co_await seconds(5);
-    if (Game::throttleManager && Game::throttleManager->limit < Game::throttleManager->speed && Game::penaltyManager)
+    if (Game::throttleManager && Game::throttleManager->limit < Game::throttleManager->speed &&
+        Game::penaltyManager)
         Game::penaltyManager->setPenalty(3);
     speedPenFlag = true;
 }

@@ -7,14 +7,14 @@
 namespace velmora::game {
 
 class SpeedManager : public Component {
-public:
+  public:
     float limitChangeDistance = 0; // end of the current section - the train's front
     int speedCounter = 0;          // section the train is in
     int nextlimit = 0;             // next section's limit as shown, in the chosen unit
     bool speedPenFlag = true;      // no overspeed check is running
 
     // Top speed shown per model (the full throttle scale).
-    static constexpr int trainMaxSpeed[18] = {0, 150, 120, 120, 150, 150, 150, 150, 150,
+    static constexpr int trainMaxSpeed[18] = {0,   150, 120, 120, 150, 150, 150, 150, 150,
                                               150, 150, 150, 150, 150, 150, 150, 150, 150};
     // clang-format off
     // Section ends [route][direction][section], metres along the spline; routes 1 and 3 alike.

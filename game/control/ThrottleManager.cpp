@@ -58,7 +58,8 @@ void ThrottleManager::Update() {
     const float top = static_cast<float>(SpeedManager::trainMaxSpeed[model]);
     speed = static_cast<int>(appliedSpeed / half * top);
     int section = Game::speedManager ? Game::speedManager->speedCounter : 0;
-    limit = static_cast<int>(static_cast<float>(SpeedManager::limitAt(Game::route, Game::spline, section)) / half * top);
+    limit = static_cast<int>(static_cast<float>(SpeedManager::limitAt(Game::route, Game::spline, section)) /
+                             half * top);
     if (Game::unit == 0) {
         speed = static_cast<int>(static_cast<float>(speed) * 0.621371f);
         limit = static_cast<int>(static_cast<float>(limit) * 0.621371f);
@@ -116,7 +117,8 @@ void ThrottleManager::shaftMovement() {
         scaleToAngle = 340 - 100 * accCounterTranslation;
         if (shaft) shaft->transform.setLocalEulerAngles({scaleToAngle, 0, 0});
         if (Game::inputController && Game::inputController->accText)
-            Game::inputController->accText->text = std::to_string(static_cast<int>(100 * accCounterTranslation)) + "%";
+            Game::inputController->accText->text =
+                std::to_string(static_cast<int>(100 * accCounterTranslation)) + "%";
     }
     brakeCounterTranslation = brakeCounter / upperSpeedLimit;
     if (binputFlag) {

@@ -12,37 +12,37 @@
 namespace velmora::game {
 
 class ThrottleManager : public Component {
-public:
+  public:
     bool initialized = false;
-    Ray r;                          // HUD camera ray through the pointer, renewed each frame
-    RaycastHit hitinfo;             // result of the ray cast on press
-    Ref<GameObject> acceleration;   // "Acceleration": the bar whose vertical scale shows the throttle
-    Ref<GameObject> shaft;          // "Shaft": the throttle lever, turned about x
-    Ref<GameObject> accCollider;    // "AccCollider": the throttle's touch area
-    Ref<GameObject> brake;          // "Brake": the brake lever group, advanced braking only
-    Ref<GameObject> brakeShaft;     // "BrakeShaft": the brake lever, turned about x
-    Ref<GameObject> brakeCollider;  // "brakeCollider": the brake's touch area
-    int speed = 0;                  // speed as shown, in the chosen unit
-    int limit = 0;                  // limit in force as shown, in the chosen unit
-    bool inputFlag = false;         // the throttle follows the finger (or code moves its picture)
-    bool binputFlag = false;        // the brake follows the finger
-    bool emergencyBrake = false;    // an emergency stop is running
-    float scaleToAngle = 0;         // last lever angle computed
-    float factormax = 1;            // rate factor at standstill
-    float factormin = 0.2f;         // rate factor at an applied speed of 100
-    float posFactor = 0;            // current rate factor
-    float accFactor = 0.4f;         // throttle counter units per pixel of drag
-    float brakeFactor = 0.8f;       // brake counter units per pixel of drag
+    Ray r;                           // HUD camera ray through the pointer, renewed each frame
+    RaycastHit hitinfo;              // result of the ray cast on press
+    Ref<GameObject> acceleration;    // "Acceleration": the bar whose vertical scale shows the throttle
+    Ref<GameObject> shaft;           // "Shaft": the throttle lever, turned about x
+    Ref<GameObject> accCollider;     // "AccCollider": the throttle's touch area
+    Ref<GameObject> brake;           // "Brake": the brake lever group, advanced braking only
+    Ref<GameObject> brakeShaft;      // "BrakeShaft": the brake lever, turned about x
+    Ref<GameObject> brakeCollider;   // "brakeCollider": the brake's touch area
+    int speed = 0;                   // speed as shown, in the chosen unit
+    int limit = 0;                   // limit in force as shown, in the chosen unit
+    bool inputFlag = false;          // the throttle follows the finger (or code moves its picture)
+    bool binputFlag = false;         // the brake follows the finger
+    bool emergencyBrake = false;     // an emergency stop is running
+    float scaleToAngle = 0;          // last lever angle computed
+    float factormax = 1;             // rate factor at standstill
+    float factormin = 0.2f;          // rate factor at an applied speed of 100
+    float posFactor = 0;             // current rate factor
+    float accFactor = 0.4f;          // throttle counter units per pixel of drag
+    float brakeFactor = 0.8f;        // brake counter units per pixel of drag
     Vector2 initPos{0}, binitPos{0}; // where the throttle or brake drag began
-    float upperSpeedLimit = 100;    // full scale of both counters
+    float upperSpeedLimit = 100;     // full scale of both counters
     float appliedSpeed = 0;
-    float trainSpeed = 0;           // target the applied speed approaches
-    float diff = 0, bdiff = 0;      // last drag offsets
+    float trainSpeed = 0;                         // target the applied speed approaches
+    float diff = 0, bdiff = 0;                    // last drag offsets
     float oldAccCounter = 0, oldBrakeCounter = 0; // counters at the start of the drag
     float accCounter = 0, brakeCounter = 0;
     float accCounterTranslation = 0, brakeCounterTranslation = 0; // counters / upperSpeedLimit
-    Vector3 point1{0};              // unused
-    float riskValue = 0, riskLimit = 0; // unused
+    Vector3 point1{0};                                            // unused
+    float riskValue = 0, riskLimit = 0;                           // unused
 
     // ---- called by the hub
     void Initialize();
@@ -60,7 +60,7 @@ public:
     }
     void limitAccCounter();
 
-private:
+  private:
     void emergencyStep(float dt);
     void updatePosFactor() { posFactor = factormax + appliedSpeed / 100 * (factormin - factormax); }
 };

@@ -23,7 +23,9 @@ void DriveResult::noteSetup() {
     endingStation = Game::endingStation;
 }
 
-void DriveResult::recordStop(const Stop& s) { stops.push_back(s); }
+void DriveResult::recordStop(const Stop& s) {
+    stops.push_back(s);
+}
 
 void DriveResult::finish(Outcome o) {
     if (result == Outcome::none) result = o;
@@ -31,22 +33,30 @@ void DriveResult::finish(Outcome o) {
 
 const char* DriveResult::outcomeName(Outcome o) {
     switch (o) {
-    case Outcome::completed: return "completed";
-    case Outcome::failed: return "failed";
-    case Outcome::crashed: return "crashed";
-    case Outcome::left: return "left";
-    case Outcome::none: break;
+    case Outcome::completed:
+        return "completed";
+    case Outcome::failed:
+        return "failed";
+    case Outcome::crashed:
+        return "crashed";
+    case Outcome::left:
+        return "left";
+    case Outcome::none:
+        break;
     }
     return "none";
 }
 
 std::string DriveResult::toJson() {
     std::ostringstream o;
-    o << "{\"mode\":\"" << (gameType == 1 ? "career" : gameType == 2 ? (freeRoam ? "free roam" : "quick") : "none")
+    o << "{\"mode\":\""
+      << (gameType == 1   ? "career"
+          : gameType == 2 ? (freeRoam ? "free roam" : "quick")
+                          : "none")
       << "\",\"route\":" << route << ",\"train\":" << train;
     if (gameType == 1) o << ",\"tier\":" << tier << ",\"scenario\":" << scenario;
-    o << ",\"from\":" << startingStation << ",\"to\":" << endingStation << ",\"result\":\"" << outcomeName(result)
-      << "\",\"stops\":[";
+    o << ",\"from\":" << startingStation << ",\"to\":" << endingStation << ",\"result\":\""
+      << outcomeName(result) << "\",\"stops\":[";
     for (size_t i = 0; i < stops.size(); ++i) {
         char dist[32];
         std::snprintf(dist, sizeof dist, "%.2f", static_cast<double>(stops[i].distance));

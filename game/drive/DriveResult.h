@@ -7,14 +7,14 @@
 namespace velmora::game {
 
 class DriveResult {
-public:
+  public:
     enum class Outcome { none, completed, failed, crashed, left };
     struct Stop {
-        int station = 0;      // stopping mark stopped at, numbered in the direction of travel
-        float distance = 0;   // metres from the mark
-        int accuracy = 0;     // points 85-100
-        int timeliness = 0;   // points 0-100
-        int timeLeft = 0;     // seconds of the leg's allowance left on arrival
+        int station = 0;    // stopping mark stopped at, numbered in the direction of travel
+        float distance = 0; // metres from the mark
+        int accuracy = 0;   // points 85-100
+        int timeliness = 0; // points 0-100
+        int timeLeft = 0;   // seconds of the leg's allowance left on arrival
     };
 
     static inline int gameType = 0; // 1 career, 2 quick mode

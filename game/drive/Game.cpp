@@ -145,7 +145,8 @@ Routine Game::startGame(int type) {
     need(completionManager, "CompletionManager").Initialize();
     need(penaltyManager, "PenaltyManager").Initialize();
 
-    while (!resourceManager || !resourceManager->trainsFetched) co_await nextFrame();
+    while (!resourceManager || !resourceManager->trainsFetched)
+        co_await nextFrame();
 
     TrainManager& trains = need(trainManager, "TrainManager");
     trains.route[0] = allSplines[0];
@@ -170,7 +171,8 @@ Routine Game::startGame(int type) {
     InputController& hud = need(inputController, "InputController");
     hud.Initialize();
 
-    while (!inputController || !inputController->initialized) co_await nextFrame();
+    while (!inputController || !inputController->initialized)
+        co_await nextFrame();
     StartCoroutine(OpeningSequence());
 }
 
@@ -253,17 +255,22 @@ Routine Game::OpeningSequence() {
     if (getTier() == 1 || getTier() == 2) {
         setActive(hud.loadingMenu, false);
         if (cameras.mainCamera)
-            if (auto* listener = cameras.mainCamera->GetComponent<AudioListener>()) listener->setEnabled(true);
+            if (auto* listener = cameras.mainCamera->GetComponent<AudioListener>())
+                listener->setEnabled(true);
     }
     doors.doorState = -1;
     cab.doorFunction();
     if (cab.doorB) cab.doorB->interactable = true;
 
     // The doors open and close at the player's command; passengers walk while they are open.
-    co_await until([this] { return !trainManager || !trainManager->doorsOpen || trainManager->doorsOpen->doorState != -1; });
+    co_await until([this] {
+        return !trainManager || !trainManager->doorsOpen || trainManager->doorsOpen->doorState != -1;
+    });
     completion.loadPeople = true;
     co_await seconds(3);
-    co_await until([this] { return !trainManager || !trainManager->doorsOpen || trainManager->doorsOpen->doorState != 1; });
+    co_await until([this] {
+        return !trainManager || !trainManager->doorsOpen || trainManager->doorsOpen->doorState != 1;
+    });
     completion.loadPeople = false;
     co_await seconds(3);
 
@@ -318,7 +325,8 @@ void Game::Update() {
                 c = yellow;
         }
 
-        if (cabinManager && throttleManager) cabinManager->revButtonInteractable(throttleManager->appliedSpeed < 0.1f);
+        if (cabinManager && throttleManager)
+            cabinManager->revButtonInteractable(throttleManager->appliedSpeed < 0.1f);
         forward();
     });
 }
@@ -375,7 +383,9 @@ Routine Game::blink(Ref<GameObject> g, int count) {
     }
 }
 
-int Game::getTier() { return MenuScript::gameType == 1 ? LevelManagement::tier + 1 : MenuScript::routeCount; }
+int Game::getTier() {
+    return MenuScript::gameType == 1 ? LevelManagement::tier + 1 : MenuScript::routeCount;
+}
 
 // ------------------------------------------------------------------ frame-rate check
 
@@ -392,39 +402,14 @@ Routine Game::frameRateCheck() {
     if (1.0f / CalculateFrameRate::average >= 24) co_return;
     prefs::graphics.setInt(1);
     prefs::graphicDefault.setInt(1);
-    if (route == 1 && cameraManager && cameraManager->mainCamera) cameraManager->mainCamera->farClipPlane = 300;
+    if (route == 1 && cameraManager && cameraManager->mainCamera)
+        cameraManager->mainCamera->farClipPlane = 300;
     if (route == 3)
         if (GameObject* high = GameObject::Find("High Detail(Clone)")) Destroy(high);
     PluginManager::showMessage("GRAPHIC SETTING CHANGED",
                                "Your level of detail was reduced. Change it in Advanced Options menu.");
     if (scriptObject)
         if (auto* sampler = scriptObject->GetComponent<CalculateFrameRate>()) Destroy(sampler);
-}
-
-void Game::resetStatics() {
-    resourceManager = nullptr;
-    cameraManager = nullptr;
-    weatherManager = nullptr;
-    inputController = nullptr;
-    trainManager = nullptr;
-    throttleManager = nullptr;
-    speedManager = nullptr;
-    messageSystem = nullptr;
-    boundsManager = nullptr;
-    completionManager = nullptr;
-    penaltyManager = nullptr;
-    signalManager = nullptr;
-    aiTrainManager = nullptr;
-    timingManager = nullptr;
-    cabinManager = nullptr;
-    soundManager = nullptr;
-    selectLanguage = nullptr;
-    scriptObject = soundObject = nullptr;
-    hint = autohide = tutorial = unit = braking = 0;
-    route = spline = stCount = stCamCount = train = 0;
-    startingStation = endingStation = totalStation = tier = scenario = origSS = origES = 0;
-    stationDistance = limitDistance = 0;
-    freeRoamActive = isRunning = initialized = false;
 }
 
 } // namespace velmora::game

@@ -52,7 +52,7 @@ inline constexpr float stationPosTable[4][2][7] = {
 // clang-format on
 
 class Game : public Component {
-public:
+  public:
     // ---- manager registry
     static inline Ref<ResourcesManager> resourceManager;
     static inline Ref<CameraManager> cameraManager;
@@ -74,21 +74,21 @@ public:
     static inline Ref<GameObject> scriptObject, soundObject;
 
     // ---- drive state
-    static inline int hint = 0;      // 1: advisory HUD messages shown
-    static inline int autohide = 0;  // 1: the HUD side bar hides itself
-    static inline int tutorial = 0;  // 1: help messages this drive
-    static inline int unit = 0;      // 1: km/h, 0: mph
-    static inline int braking = 0;   // 1: simple braking, 0: separate brake lever
-    static inline int route = 0;     // 1-3
-    static inline int spline = 0;    // direction: 0 along the first spline, 1 along the second
-    static inline int stCount = 0;   // station whose mark is the current target
-    static inline int stCamCount = 0; // station of the last stop (starts at the first station)
-    static inline int train = 0;     // model 1-12
-    static inline int startingStation = 0; // in the direction of travel
-    static inline int endingStation = 0;   // in the direction of travel; 6 in free roam
-    static inline int totalStation = 0;    // number of legs
-    static inline int tier = 0;            // career tier 0-2
-    static inline int scenario = 0;        // career scenario 0-14
+    static inline int hint = 0;               // 1: advisory HUD messages shown
+    static inline int autohide = 0;           // 1: the HUD side bar hides itself
+    static inline int tutorial = 0;           // 1: help messages this drive
+    static inline int unit = 0;               // 1: km/h, 0: mph
+    static inline int braking = 0;            // 1: simple braking, 0: separate brake lever
+    static inline int route = 0;              // 1-3
+    static inline int spline = 0;             // direction: 0 along the first spline, 1 along the second
+    static inline int stCount = 0;            // station whose mark is the current target
+    static inline int stCamCount = 0;         // station of the last stop (starts at the first station)
+    static inline int train = 0;              // model 1-12
+    static inline int startingStation = 0;    // in the direction of travel
+    static inline int endingStation = 0;      // in the direction of travel; 6 in free roam
+    static inline int totalStation = 0;       // number of legs
+    static inline int tier = 0;               // career tier 0-2
+    static inline int scenario = 0;           // career scenario 0-14
     static inline int origSS = 0, origES = 0; // first and last station as chosen
     static inline float stationDistance = 0;  // |current mark - train front|
     static inline float limitDistance = 0;    // current mark + 400 - train front
@@ -98,9 +98,9 @@ public:
     static constexpr const float (&stationPos)[4][2][7] = stationPosTable;
 
     // ---- instance
-    Ref<velmora::Spline> allSplines[2];  // "Main Spline Group" splines: [direction]
-    Ref<GameObject> stopper;             // "Stopper", kept on the current stopping mark
-    bool blinkFlag = true;               // latch of the distance-label blinking
+    Ref<velmora::Spline> allSplines[2];            // "Main Spline Group" splines: [direction]
+    Ref<GameObject> stopper;                       // "Stopper", kept on the current stopping mark
+    bool blinkFlag = true;                         // latch of the distance-label blinking
     Color yellow = Color::bytes(255, 207, 0, 255); // read-out far from the mark
     Color green = Color::bytes(134, 255, 0, 255);  // read-out within 15 m
 
@@ -127,9 +127,33 @@ public:
     void frInit();
     Routine frameRateCheck();
 
-    static void resetStatics();
+    static void resetStatics() {
+        resourceManager = nullptr;
+        cameraManager = nullptr;
+        weatherManager = nullptr;
+        inputController = nullptr;
+        trainManager = nullptr;
+        throttleManager = nullptr;
+        speedManager = nullptr;
+        messageSystem = nullptr;
+        boundsManager = nullptr;
+        completionManager = nullptr;
+        penaltyManager = nullptr;
+        signalManager = nullptr;
+        aiTrainManager = nullptr;
+        timingManager = nullptr;
+        cabinManager = nullptr;
+        soundManager = nullptr;
+        selectLanguage = nullptr;
+        scriptObject = soundObject = nullptr;
+        hint = autohide = tutorial = unit = braking = 0;
+        route = spline = stCount = stCamCount = train = 0;
+        startingStation = endingStation = totalStation = tier = scenario = origSS = origES = 0;
+        stationDistance = limitDistance = 0;
+        freeRoamActive = isRunning = initialized = false;
+    }
 
-private:
+  private:
     Ref<SplineWalker> stopperWalker_;
     void moveStopper();
 };

@@ -9,7 +9,8 @@ namespace {
 template <class F> constexpr CareerTable makeTable(F f) {
     CareerTable t{};
     for (int tr = 0; tr < 3; ++tr)
-        for (int s = 0; s < 15; ++s) t[tr][s] = f(tr, scenarioTable[s]);
+        for (int s = 0; s < 15; ++s)
+            t[tr][s] = f(tr, scenarioTable[s]);
     return t;
 }
 
@@ -27,29 +28,41 @@ void block1() {
     playMeterValue.writeFirstRun();
     totalXPValue.writeFirstRun();
     for (int t = 0; t < 3; ++t)
-        for (int s = 0; s < 15; ++s) tierScenario.setInt(t, s, s < 3 ? 1 : 0);
+        for (int s = 0; s < 15; ++s)
+            tierScenario.setInt(t, s, s < 3 ? 1 : 0);
 }
-void block2() { prefs::carQR.writeFirstRun(); }
+void block2() {
+    prefs::carQR.writeFirstRun();
+}
 void block4() {
     using namespace prefs;
     engineV.writeFirstRun();
     masterV.writeFirstRun();
     roamCount.writeFirstRun();
-    for (int n = 0; n <= 6; ++n) angleisOn.setInt(n, 1);
+    for (int n = 0; n <= 6; ++n)
+        angleisOn.setInt(n, 1);
     hint.writeFirstRun();
     autohide.writeFirstRun();
     tutorial.writeFirstRun();
     unit.writeFirstRun();
     braking.writeFirstRun();
 }
-void block5() { prefs::language.writeFirstRun(); }
+void block5() {
+    prefs::language.writeFirstRun();
+}
 void block6() {
     prefs::graphics.writeFirstRun();
     prefs::playService.setInt(1); // switched on again by block 11
 }
-void block7() { prefs::braking.writeFirstRun(); }
-void block10() { prefs::graphicDefault.writeFirstRun(); }
-void block11() { prefs::playService.writeFirstRun(); }
+void block7() {
+    prefs::braking.writeFirstRun();
+}
+void block10() {
+    prefs::graphicDefault.writeFirstRun();
+}
+void block11() {
+    prefs::playService.writeFirstRun();
+}
 
 } // namespace
 

@@ -42,7 +42,7 @@ inline constexpr ScenarioRow scenarioTable[15] = {
 using CareerTable = std::array<std::array<int, 15>, 3>;
 
 class LevelManagement : public Component {
-public:
+  public:
     // ---- career selection, written by the menu
     static inline int tier = 0;     // 0-2
     static inline int scenario = 0; // 0-14

@@ -12,9 +12,9 @@ enum class PrefType { Int, String };
 struct PrefKey {
     std::string_view key;
     PrefType type;
-    int firstRun;                 // int keys
+    int firstRun;                  // int keys
     std::string_view firstRunText; // string keys
-    int block;                    // first-run block that writes it; 0: none
+    int block;                     // first-run block that writes it; 0: none
     std::string_view meaning;
 
     int getInt() const;
@@ -48,13 +48,19 @@ using enum PrefType;
 
 // ---- career progress
 inline constexpr PrefKey tierUnlocked{"tierUnlocked", Int, 1, "", 1, "highest open career tier 1-3"};
-inline constexpr PrefFamily tierScenario{"Tier", "Scenario", Int, 1, "1 for scenarios 0-2, 0 for 3-14",
+inline constexpr PrefFamily tierScenario{"Tier",
+                                         "Scenario",
+                                         Int,
+                                         1,
+                                         "1 for scenarios 0-2, 0 for 3-14",
                                          "career scenario state: 0 locked, 1 open, 2 completed"};
-inline constexpr PrefFamily lastPressedScenario{"LastPressedScenario", "", Int, 0, "not written",
-                                                "scenario last selected on a tier"};
-inline constexpr PrefFamily bestScore{"BestScoreT", "S", Int, 0, "not written", "best total score of a scenario"};
+inline constexpr PrefFamily lastPressedScenario{
+    "LastPressedScenario", "", Int, 0, "not written", "scenario last selected on a tier"};
+inline constexpr PrefFamily bestScore{
+    "BestScoreT", "S", Int, 0, "not written", "best total score of a scenario"};
 inline constexpr PrefKey careerLevel{"careerLevel", Int, 0, "", 0, "career level"};
-inline constexpr PrefKey previousTotal{"previousTotal", Int, 0, "", 0, "experience toward the next career level"};
+inline constexpr PrefKey previousTotal{
+    "previousTotal", Int, 0, "", 0, "experience toward the next career level"};
 inline constexpr PrefKey totalXPValue{"totalXPValue", Int, 0, "", 1, "total experience points"};
 inline constexpr PrefKey playMeterValue{"playMeterValue", Int, 0, "", 1, "quick-mode drives completed"};
 
@@ -72,17 +78,20 @@ inline constexpr PrefKey roamCount{"roamCount", Int, 0, "", 4, "1 = free roam"};
 inline constexpr PrefKey hint{"hint", Int, 1, "", 4, "1 = advisory HUD messages are shown"};
 inline constexpr PrefKey autohide{"autohide", Int, 0, "", 4, "1 = the driving HUD side bar hides itself"};
 inline constexpr PrefKey tutorial{"tutorial", Int, 0, "", 4, "1 = show the help messages in the next drive"};
-inline constexpr PrefKey unit{"unit", Int, 1, "", 4, "1 = kilometres per hour (KMPH), 0 = miles per hour (MPH)"};
-inline constexpr PrefKey braking{"braking", Int, 1, "", 4, "1 = simple braking, 0 = separate brake lever (blocks 4, 7)"};
+inline constexpr PrefKey unit{"unit", Int, 1,
+                              "",     4,   "1 = kilometres per hour (KMPH), 0 = miles per hour (MPH)"};
+inline constexpr PrefKey braking{
+    "braking", Int, 1, "", 4, "1 = simple braking, 0 = separate brake lever (blocks 4, 7)"};
 inline constexpr PrefKey graphics{"graphics", Int, 0, "", 6, "1 = reduced detail"};
-inline constexpr PrefKey graphicDefault{"graphicDefault", Int, 0, "", 10,
-                                        "0 = the next drive measures the frame rate; 1 = no measurement"};
-inline constexpr PrefKey playService{"playService", Int, 0, "", 11,
-                                     "0 = game services on (block 6 wrote 1 before block 11), 1 = off"};
+inline constexpr PrefKey graphicDefault{
+    "graphicDefault", Int, 0, "", 10, "0 = the next drive measures the frame rate; 1 = no measurement"};
+inline constexpr PrefKey playService{
+    "playService", Int, 0, "", 11, "0 = game services on (block 6 wrote 1 before block 11), 1 = off"};
 inline constexpr PrefKey engineV{"engineV", Int, 5, "", 4, "engine-sound volume slider value"};
-inline constexpr PrefKey masterV{"masterV", Int, 10, "", 4, "master volume slider value (volume = value / 10)"};
-inline constexpr PrefFamily angleisOn{"angleisOn", "", Int, 4, "1 for views 0-6",
-                                      "1 = camera view n takes part in the camera cycle"};
+inline constexpr PrefKey masterV{"masterV", Int, 10,
+                                 "",        4,   "master volume slider value (volume = value / 10)"};
+inline constexpr PrefFamily angleisOn{
+    "angleisOn", "", Int, 4, "1 for views 0-6", "1 = camera view n takes part in the camera cycle"};
 inline constexpr PrefKey language{"Language", String, 0, "English", 5, "name of the chosen language"};
 
 // ---- other
@@ -91,7 +100,8 @@ inline constexpr PrefKey helpCounter{"helpCounter", Int, 0, "", 1, "drives that 
 inline constexpr PrefKey lastUsedCam{"lastUsedCam", Int, 0, "", 0, "last camera view placed (never 6)"};
 inline constexpr PrefKey pressedStorePage{"PressedStorePage", Int, 0, "", 0, "content store tab to open 0-3"};
 inline constexpr PrefKey xmlString{"XMLString", String, 0, "", 0, "local copy of the XML version list"};
-inline constexpr PrefKey bundleCode{"BundleCode", Int, 0, "", 0, "content-bundle code of the build that last ran"};
+inline constexpr PrefKey bundleCode{"BundleCode", Int, 0,
+                                    "",           0,   "content-bundle code of the build that last ran"};
 
 // ---- first-run markers: a block already applied
 inline constexpr PrefKey initPrefs{"initPrefs", Int, 1, "", 1, "first-run block 1 applied"};

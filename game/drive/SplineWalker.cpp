@@ -11,10 +11,14 @@
 
 namespace velmora::game {
 namespace {
-bool isStill(const std::string& tag) { return tag == "StaticObjects" || tag == "Signal"; }
+bool isStill(const std::string& tag) {
+    return tag == "StaticObjects" || tag == "Signal";
+}
 } // namespace
 
-void SplineWalker::Start() { StartCoroutine(startWalking()); }
+void SplineWalker::Start() {
+    StartCoroutine(startWalking());
+}
 
 Routine SplineWalker::startWalking() {
     const std::string& t = tag();
@@ -33,7 +37,8 @@ Routine SplineWalker::startWalking() {
     }
     mDistance = InitialDistance;
     if (!Spline) co_return;
-    while (Spline && !Spline->initialized()) co_await nextFrame();
+    while (Spline && !Spline->initialized())
+        co_await nextFrame();
     if (!Spline) co_return;
     if (t != "Signal") place(InitialDistance);
 }
@@ -54,21 +59,12 @@ void SplineWalker::Update() {
     tempSpeed = Speed[walkerIndex];
     tempDir = mDir[walkerIndex];
     if (!Spline || !Spline->initialized() || t == "Signal") return;
-    float p = Spline->DistanceToParameter(mDistance);
+    // Carried in metres: a float curve parameter steps 0.8 mm near the end of a route, which
+    // would swallow a creeping train's movement.
     int dir = tempDir; // a ping-pong turn is the object's own, not its slot's
-    float moved = Spline->MoveByDistance(p, tempSpeed * Time::deltaTime * static_cast<float>(tempDir), Clamping, &dir);
-    transform().setPosition(Spline->GetPosition(moved));
-    mDistance = Spline->ParameterToDistance(moved);
-    if (SetOrientation) transform().setRotation(Spline->GetOrientation(moved));
-}
-
-void SplineWalker::resetStatics() {
-    for (int i = 0; i < 3; ++i) {
-        Speed[i] = 0;
-        mDir[i] = 0;
-    }
-    tempSpeed = 0;
-    tempDir = 0;
+    mDistance = Spline->ClampDistance(mDistance + tempSpeed * Time::deltaTime * static_cast<float>(tempDir),
+                                      Clamping, &dir);
+    place(mDistance);
 }
 
 } // namespace velmora::game

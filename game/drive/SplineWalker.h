@@ -9,14 +9,14 @@
 namespace velmora::game {
 
 class SplineWalker : public Component {
-public:
-    Ref<velmora::Spline> Spline;        // the spline followed
+  public:
+    Ref<velmora::Spline> Spline;           // the spline followed
     ClampMode Clamping = ClampMode::Clamp; // what happens at the spline's ends
-    bool SetOrientation = true;          // turn the object along the spline
-    bool FastInterpolation = false;      // the spline's fast movement (ours is always fast)
-    float InitialDistance = 0;           // metres along the spline at the start
-    float mDistance = 0;                 // current metres along the spline; writable from outside
-    int walkerIndex = 2;                 // slot
+    bool SetOrientation = true;            // turn the object along the spline
+    bool FastInterpolation = false;        // the spline's fast movement (ours is always fast)
+    float InitialDistance = 0;             // metres along the spline at the start
+    float mDistance = 0;                   // current metres along the spline; writable from outside
+    int walkerIndex = 2;                   // slot
 
     // Shared by all followers, indexed by slot; 0 at program start.
     static inline float Speed[3] = {0, 0, 0}; // metres per second along the spline
@@ -27,9 +27,16 @@ public:
     void Start() override;
     void Update() override;
 
-    static void resetStatics();
+    static void resetStatics() {
+        for (int i = 0; i < 3; ++i) {
+            Speed[i] = 0;
+            mDir[i] = 0;
+        }
+        tempSpeed = 0;
+        tempDir = 0;
+    }
 
-private:
+  private:
     Routine startWalking();
     void place(float metres);
 };

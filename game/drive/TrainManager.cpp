@@ -22,11 +22,15 @@ GameObject& child(GameObject& parent, const char* name, int train) {
     return *t->gameObject();
 }
 
-bool hasSecondCarLength(int train) { return train == 1 || train == 2 || train == 3 || train == 8 || train == 12; }
+bool hasSecondCarLength(int train) {
+    return train == 1 || train == 2 || train == 3 || train == 8 || train == 12;
+}
 
 } // namespace
 
-bool TrainManager::isTrainSymmetric(int t) { return t == 7 || ifTrainHasSecondCar(t); }
+bool TrainManager::isTrainSymmetric(int t) {
+    return t == 7 || ifTrainHasSecondCar(t);
+}
 
 bool TrainManager::ifTrainHasSecondCar(int t) {
     return t == 1 || t == 2 || t == 3 || t == 8 || t == 9 || t == 10 || t == 11 || t == 12;
@@ -34,9 +38,11 @@ bool TrainManager::ifTrainHasSecondCar(int t) {
 
 void TrainManager::Initialize() {
     doorOpenInited = false;
-    for (auto& m : MidCar) m = nullptr;
-    compartments = MenuScript::gameType == 1 ? LevelManagement::carCount[LevelManagement::tier][LevelManagement::scenario]
-                                              : MenuScript::carCount;
+    for (auto& m : MidCar)
+        m = nullptr;
+    compartments = MenuScript::gameType == 1
+                       ? LevelManagement::carCount[LevelManagement::tier][LevelManagement::scenario]
+                       : MenuScript::carCount;
     // The middle-car slots hold six cars; a drive always has at least one.
     compartments = std::clamp(compartments, 1, 6);
     trainSetup(train);
@@ -131,7 +137,8 @@ void TrainManager::trainSetup(int t) {
 }
 
 float TrainManager::getTrainLength() const {
-    const float c0 = trainArrangement[train][0], c1 = trainArrangement[train][1], c2 = trainArrangement[train][2];
+    const float c0 = trainArrangement[train][0], c1 = trainArrangement[train][1],
+                c2 = trainArrangement[train][2];
     const float n = static_cast<float>(compartments);
     if (ifTrainHasSecondCar(train)) return 4 * c0 + (n + 2) * c1 + (n + 2) * c2;
     if (train == 7) return 4 * c0 + n * c1 + n * c2;
@@ -140,15 +147,18 @@ float TrainManager::getTrainLength() const {
 
 void TrainManager::doorInit() {
     temptrainDoor.clear();
-    for (GameObject* d : GameObject::FindGameObjectsWithTag("trainDoor")) temptrainDoor.push_back(d);
+    for (GameObject* d : GameObject::FindGameObjectsWithTag("trainDoor"))
+        temptrainDoor.push_back(d);
     const int levels = train == 6 ? 3 : 2;
     for (const Ref<GameObject>& d : temptrainDoor) {
         Transform* up = &d->transform;
-        for (int i = 0; i < levels && up; ++i) up = up->parent();
+        for (int i = 0; i < levels && up; ++i)
+            up = up->parent();
         if (up && up->gameObject() == trainObject.get()) trainDoor.push_back(d);
     }
     totalDoors = static_cast<int>(trainDoor.size());
-    for (const Ref<GameObject>& d : trainDoor) d->tag = "MainTrainDoor";
+    for (const Ref<GameObject>& d : trainDoor)
+        d->tag = "MainTrainDoor";
     DoorsOpen* doors = trainObject->AddComponent<DoorsOpen>();
     doors->door = trainDoor;
     doorsOpen = doors;

@@ -17,29 +17,29 @@ class DoorsOpen;
 class SplineWalker;
 
 class TrainManager : public Component {
-public:
-    Ref<DoorsOpen> doorsOpen;           // added to the train by the door set-up
-    bool doorOpenInited = false;        // the door set-up has run
+  public:
+    Ref<DoorsOpen> doorsOpen;             // added to the train by the door set-up
+    bool doorOpenInited = false;          // the door set-up has run
     Ref<SplineWalker> engineSplineWalker; // the first car's follower
-    Ref<velmora::Spline> route[2];      // the route's splines, [direction]; given by the hub
-    int compartments = 0;               // middle cars
-    int totalDoors = 0;                 // door leaves found on the train
-    Ref<GameObject> FirstCar;           // "FirstCarMain"
+    Ref<velmora::Spline> route[2];        // the route's splines, [direction]; given by the hub
+    int compartments = 0;                 // middle cars
+    int totalDoors = 0;                   // door leaves found on the train
+    Ref<GameObject> FirstCar;             // "FirstCarMain"
     float trainlength = 0;
-    Ref<GameObject> trainObject;        // "User Train"
+    Ref<GameObject> trainObject; // "User Train"
     Ref<GameObject> LastCar, SecondCar, SecondLastCar;
-    Ref<GameObject> MidCar[7];          // middle cars at 1..compartments
+    Ref<GameObject> MidCar[7];                  // middle cars at 1..compartments
     std::vector<Ref<GameObject>> temptrainDoor; // everything tagged "trainDoor" at set-up
     std::vector<Ref<GameObject>> trainDoor;     // this train's leaves; emptied after set-up
-    int train = 0;                      // model 1-12; given by the hub
-    int spline = 0;                     // direction 0/1; given by the hub
+    int train = 0;                              // model 1-12; given by the hub
+    int spline = 0;                             // direction 0/1; given by the hub
 
     // Buffer stop at the start of each route's spline, [route][direction].
     static constexpr float bufferDistance[4][2] = {
-        {0, 0},       // route 0
-        {3, 32},      // route 1
+        {0, 0},          // route 0
+        {3, 32},         // route 1
         {57.7f, 110.5f}, // route 2
-        {50, 77},     // route 3
+        {50, 77},        // route 3
     };
 
     // Car lengths by model: c0 first car's reference point to the train's front, c1 middle car,
@@ -74,7 +74,7 @@ public:
     float getTrainLength() const;
     void doorInit();
 
-private:
+  private:
     SplineWalker* addFollower(GameObject& car, float distance);
 };
 

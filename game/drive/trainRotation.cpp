@@ -5,6 +5,8 @@
 
 namespace velmora::game {
 
-void trainRotation::Update() { transform().Rotate(Vector3(0, 1, 0), speed * Time::deltaTime, Space::Self); }
+void trainRotation::Update() {
+    transform().Rotate(Vector3(0, 1, 0), speed * Time::deltaTime, Space::Self);
+}
 
 } // namespace velmora::game

@@ -5,7 +5,7 @@
 namespace velmora::game {
 
 class trainRotation : public Component {
-public:
+  public:
     float speed = 0; // degrees per second
 
     void Start() override { speed = 40; }

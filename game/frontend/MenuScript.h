@@ -6,7 +6,7 @@
 namespace velmora::game {
 
 class MenuScript : public Component {
-public:
+  public:
     // ---- menu selection state
     static inline int gameType = 0;      // 0 nothing chosen yet, 1 career, 2 quick mode
     static inline int loadedScene = 0;   // route of the drive being launched: scene "Route" + n

@@ -8,7 +8,7 @@
 namespace velmora::game {
 
 class SelectLanguage : public Component {
-public:
+  public:
     bool initialized = false;
     void Initialize() { initialized = true; }
     // English wording in, translation out; the English text while there is no word table.

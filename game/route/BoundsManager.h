@@ -6,7 +6,7 @@
 namespace velmora::game {
 
 class BoundsManager : public Component {
-public:
+  public:
     bool initialized = false;
     // ---- started by the hub
     Routine Initialize();

@@ -43,9 +43,13 @@ void DoorsOpen::Update() {
     if (Input::GetKeyUp(KeyCode::C)) closeDoors();
 }
 
-bool DoorsOpen::isPlayerTrain() const { return !CompareTag("DummyTrain"); }
+bool DoorsOpen::isPlayerTrain() const {
+    return !CompareTag("DummyTrain");
+}
 
-int DoorsOpen::number() const { return isPlayerTrain() ? Game::train : trainNumber; }
+int DoorsOpen::number() const {
+    return isPlayerTrain() ? Game::train : trainNumber;
+}
 
 int DoorsOpen::getDoorSide() {
     if (Game::route == 1) return 2;

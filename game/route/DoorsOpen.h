@@ -10,16 +10,16 @@
 namespace velmora::game {
 
 class DoorsOpen : public Component {
-public:
-    int doorState = -1;                 // -1 closed, 0 moving, 1 open
-    std::vector<Ref<GameObject>> door;  // the leaves; set by the owner right after adding this
-    std::vector<int> type;              // 2: leaf under a "Double" parent, else 1
-    std::vector<int> doorLR;            // car side: 1 when the closed local x < 0, else 2
-    std::vector<int> doorFB;            // sliding direction: 1 towards -z, 2 towards +z (0: other)
-    float incrementValue = 0.5f;        // local units per second
-    float outDistance[2] = {0.1f, 0.02f};   // outward travel by travel kind
+  public:
+    int doorState = -1;                      // -1 closed, 0 moving, 1 open
+    std::vector<Ref<GameObject>> door;       // the leaves; set by the owner right after adding this
+    std::vector<int> type;                   // 2: leaf under a "Double" parent, else 1
+    std::vector<int> doorLR;                 // car side: 1 when the closed local x < 0, else 2
+    std::vector<int> doorFB;                 // sliding direction: 1 towards -z, 2 towards +z (0: other)
+    float incrementValue = 0.5f;             // local units per second
+    float outDistance[2] = {0.1f, 0.02f};    // outward travel by travel kind
     float slideDistance[2] = {0.89f, 0.22f}; // sliding travel by travel kind
-    std::vector<float> origX, origZ;    // closed local x and z of each leaf
+    std::vector<float> origX, origZ;         // closed local x and z of each leaf
     // Spawn count of an AI train (its doors move by that number's travel kind); the player's
     // train uses its model number.
     int trainNumber = 0;
@@ -40,7 +40,7 @@ public:
     int number() const; // the train number above
     int travelKind() const { return number() == 2 ? 1 : 0; }
 
-private:
+  private:
     void refreshButton();
     bool isLastCarLeaf(size_t i) const;
     void settle(int state); // the state the leaves reach, when none moves

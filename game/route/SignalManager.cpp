@@ -21,7 +21,8 @@ void SignalManager::Initialize() {
     if (!signalDisp) signalDisp = GameObject::Find("SignalDisp");
     TrainManager* trains = Game::trainManager;
     if (trains && trains->engineSplineWalker && Game::train >= 1 && Game::train <= 12)
-        trainPos = TrainManager::trainArrangement[Game::train][0] + trains->engineSplineWalker->InitialDistance;
+        trainPos =
+            TrainManager::trainArrangement[Game::train][0] + trains->engineSplineWalker->InitialDistance;
 }
 
 void SignalManager::openingShotSignal() {
@@ -37,7 +38,10 @@ void SignalManager::openingShotSignal() {
 void SignalManager::ChangeSignalState(int counter, state s) {
     if (Game::freeRoamActive) return;
     // The signal objects come with the signals; until then the change is only logged.
-    Log::info("signal " + std::to_string(counter) + (s == green ? " green" : s == yellow ? " yellow" : " red"));
+    Log::info("signal " + std::to_string(counter) +
+              (s == green    ? " green"
+               : s == yellow ? " yellow"
+                             : " red"));
 }
 
 void SignalManager::signalDisplay(bool on) {

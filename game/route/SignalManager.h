@@ -8,19 +8,19 @@
 namespace velmora::game {
 
 class SignalManager : public Component {
-public:
+  public:
     enum state { green = 0, yellow = 1, red = 2 };
 
-    Ref<GameObject> signalDisp;     // the HUD signal panel ("SignalDisp")
-    float trainPos = 0;             // the train's front along the spline; written by the hub
+    Ref<GameObject> signalDisp; // the HUD signal panel ("SignalDisp")
+    float trainPos = 0;         // the train's front along the spline; written by the hub
     float signalDistance = 0;
-    int signalCounter = 0;          // signal being approached
+    int signalCounter = 0;                      // signal being approached
     int startingStation = 0, endingStation = 0; // given by the hub
     bool ApproachingRedSignal = false;
     bool ApproachingStation = false;
     bool CaughtInCaution = false;
-    bool stopTrain = false;         // a buffer collision was handled and the train is still there
-    bool MissedStation = false;     // false while a station stop is pending
+    bool stopTrain = false;     // a buffer collision was handled and the train is still there
+    bool MissedStation = false; // false while a station stop is pending
     bool withinHighSpeedZone = false;
 
     // First signal to approach for each starting station.
@@ -50,7 +50,7 @@ public:
     void Update() override;
     void bufferCheck();
 
-private:
+  private:
     void crash();
 };
 

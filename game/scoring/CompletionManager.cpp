@@ -42,7 +42,9 @@ void queue(int m) {
     if (Game::messageSystem) Game::messageSystem->messageQueue(m);
 }
 
-int stationIndex() { return std::clamp(Game::stCount, 0, 19); }
+int stationIndex() {
+    return std::clamp(Game::stCount, 0, 19);
+}
 
 } // namespace
 
@@ -149,11 +151,13 @@ void CompletionManager::clearForDeparture() {
     loadPeople = false;
     SignalManager* signals = Game::signalManager;
     if (signals)
-        signals->ChangeSignalState(signals->MissedStation ? signals->signalCounter - 1 : signals->signalCounter,
+        signals->ChangeSignalState(signals->MissedStation ? signals->signalCounter - 1
+                                                          : signals->signalCounter,
                                    SignalManager::green);
     if (Game::timingManager) Game::timingManager->initTime = static_cast<float>(Time::time);
     if (signals && Game::stCount >= 0 && Game::stCount <= 6 && Game::route >= 0 && Game::route <= 3)
-        Game::stationDistance = std::fabs(Game::stationPos[Game::route][Game::spline][Game::stCount] - signals->trainPos);
+        Game::stationDistance =
+            std::fabs(Game::stationPos[Game::route][Game::spline][Game::stCount] - signals->trainPos);
     if (signals && !Game::freeRoamActive && !signals->MissedStation) {
         signals->signalDisplay(true);
         signals->MissedStation = true;

@@ -7,7 +7,7 @@
 namespace velmora::game {
 
 class CompletionManager : public Component {
-public:
+  public:
     static inline int accuracyScore = 0;   // last stop: 1 excellent, 2 good, 3 average
     static inline int timelinessScore = 0; // 1 early, 2 good (early), 3 perfect, 4 good (late), 5 late
     static inline int successState = 0;    // 1 completed, 0 otherwise
@@ -36,7 +36,7 @@ public:
 
     static void resetStatics();
 
-private:
+  private:
     void clearForDeparture();
     void showDriveHud(bool on);
 };

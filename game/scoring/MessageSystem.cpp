@@ -22,7 +22,9 @@ void anchor(Text* t, Vector2 at) {
     if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) rt->anchoredPosition = at;
 }
 
-bool known(int q) { return q >= 1 && q <= 22; }
+bool known(int q) {
+    return q >= 1 && q <= 22;
+}
 
 } // namespace
 

@@ -18,14 +18,14 @@ class Text;
 namespace velmora::game {
 
 class MessageSystem : public Component {
-public:
+  public:
     enum priorities { low, medium, high };
 
     struct Message {
         std::string_view phrase;
         int duration; // seconds on screen
         priorities priority;
-        int color;    // index into `colors`
+        int color; // index into `colors`
     };
 
     // clang-format off
@@ -64,7 +64,7 @@ public:
 
     bool initialized = false;
     static inline std::deque<int> queue;
-    static inline Ref<Text> messageText;    // "messageText"
+    static inline Ref<Text> messageText; // "messageText"
     static inline bool messageDisplayed = false;
     // Every message accepted into the queue this drive, and every one shown, in order.
     static inline std::vector<int> queued, shown;

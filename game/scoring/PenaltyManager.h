@@ -5,11 +5,11 @@
 namespace velmora::game {
 
 class PenaltyManager : public Component {
-public:
-    static inline int speedP = 0;    // kind 3, 10 points: above the limit for 5 s
-    static inline int signalP = 0;   // kind 1, 30 points: a red signal passed
-    static inline int brakeP = 0;    // kind 4, 20 points: an emergency stop
-    static inline int stationP = 0;  // kind 2, 50 points: a station missed
+  public:
+    static inline int speedP = 0;   // kind 3, 10 points: above the limit for 5 s
+    static inline int signalP = 0;  // kind 1, 30 points: a red signal passed
+    static inline int brakeP = 0;   // kind 4, 20 points: an emergency stop
+    static inline int stationP = 0; // kind 2, 50 points: a station missed
     static inline int totalPenalty = 0;
 
     // ---- called by the hub

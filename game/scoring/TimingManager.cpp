@@ -13,7 +13,9 @@
 
 namespace velmora::game {
 
-TimingManager::TimingManager() { std::memcpy(travelTime, travelTimeTable, sizeof travelTime); }
+TimingManager::TimingManager() {
+    std::memcpy(travelTime, travelTimeTable, sizeof travelTime);
+}
 
 float TimingManager::allowance() const {
     if (Game::route < 0 || Game::route > 3 || Game::spline < 0 || Game::spline > 1 || Game::stCount < 0 ||
@@ -26,7 +28,8 @@ void TimingManager::Update() {
     if (!initialized) return;
     Text* text = Game::inputController ? Game::inputController->timeText.get() : nullptr;
     if (Game::stCount != Game::startingStation && Game::stCount <= Game::endingStation) {
-        if (text && !text->gameObject()->activeSelf() && !Game::freeRoamActive) text->gameObject()->SetActive(true);
+        if (text && !text->gameObject()->activeSelf() && !Game::freeRoamActive)
+            text->gameObject()->SetActive(true);
         if (Game::completionManager && Game::completionManager->timeSpinFlag) return;
         timeLeft = std::trunc(allowance() - static_cast<float>(Time::time - initTime));
         if (text) {

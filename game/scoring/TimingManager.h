@@ -5,7 +5,7 @@
 namespace velmora::game {
 
 class TimingManager : public Component {
-public:
+  public:
     bool initialized = false; // set by the hub's start sequence
     float initTime = 0;       // game time at which the current leg began
     float timeLeft = 0;       // whole seconds left for the leg, negative when late

@@ -9,14 +9,15 @@
 namespace velmora::game {
 
 class AnalyticsService : public Component {
-public:
+  public:
     struct Event {
         std::string type, heading, value;
     };
     static inline std::vector<Event> events;
 
     // An event named `type` with one text parameter `heading` = `Value`.
-    static void DoubleParameter(const std::string& type, const std::string& heading, const std::string& Value);
+    static void DoubleParameter(const std::string& type, const std::string& heading,
+                                const std::string& Value);
     static void resetStatics() { events.clear(); }
 };
 

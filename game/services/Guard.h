@@ -13,7 +13,8 @@ template <class F> void guard(const Component* where, const char* op, F&& body) 
     try {
         body();
     } catch (const std::exception& e) {
-        PluginManager::handleException((where ? where->typeName() : std::string("?")) + "." + op + ": " + e.what());
+        PluginManager::handleException((where ? where->typeName() : std::string("?")) + "." + op + ": " +
+                                       e.what());
     } catch (...) {
         PluginManager::handleException((where ? where->typeName() : std::string("?")) + "." + op +
                                        ": unknown exception");

@@ -25,7 +25,9 @@ void PluginManager::connectEngineReporter() {
     };
 }
 
-void PluginManager::Awake() { connectEngineReporter(); }
+void PluginManager::Awake() {
+    connectEngineReporter();
+}
 
 void PluginManager::resetStatics() {
     exceptionFlag = true;

@@ -10,10 +10,10 @@
 namespace velmora::game {
 
 class PluginManager : public Component {
-public:
-    static inline bool exceptionFlag = true; // the next report is the run's first
-    static inline int exceptionCount = 0;    // reports received this run
-    static inline std::string firstException; // the first report, kept for the exception mail
+  public:
+    static inline bool exceptionFlag = true;              // the next report is the run's first
+    static inline int exceptionCount = 0;                 // reports received this run
+    static inline std::string firstException;             // the first report, kept for the exception mail
     static inline std::vector<std::string> shownMessages; // every dialog text shown this run
 
     // The exception reporter: `s` is a stack trace or an error text.

@@ -6,7 +6,7 @@
 namespace velmora::game {
 
 class AITrainManager : public Component {
-public:
+  public:
     bool initialized = false;
     // ---- called by the hub
     void Initialize() { initialized = true; }

@@ -5,7 +5,7 @@
 namespace velmora::game {
 
 class CalculateFrameRate : public Component {
-public:
+  public:
     bool running = false;
     static inline float average = 0; // mean sampled frame time, seconds
     float total_time = 0;

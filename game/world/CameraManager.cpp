@@ -26,7 +26,8 @@ GameObject* renamedChild(GameObject* car, const char* name, const char* newName)
 void CameraManager::Initialize() {
     signalCamFlag = false;
     for (int n = 1; n <= 6; ++n)
-        stopCamPos[n] = GameObject::Find("StopCam" + std::string(path[spline == 1 ? 1 : 0]) + std::to_string(n));
+        stopCamPos[n] =
+            GameObject::Find("StopCam" + std::string(path[spline == 1 ? 1 : 0]) + std::to_string(n));
     if (GameObject* g = GameObject::Find("Main Camera")) mainCamera = g->GetComponent<Camera>();
     camCount = prefs::lastUsedCam.getInt();
     camPos0 = renamedChild(FirstCar, "CamPos0", "CamPos0Main");
@@ -40,18 +41,28 @@ void CameraManager::Initialize() {
 // View -> the stored key that admits it to the cycle.
 int CameraManager::cycleKey(int view) {
     switch (view) {
-    case 0: return 0;
-    case 1: return 1;
-    case 2: return 3;
-    case 3: return 2;
-    case 4: return 4;
-    case 5: return 6;
-    case -1: return 5;
-    default: return -1;
+    case 0:
+        return 0;
+    case 1:
+        return 1;
+    case 2:
+        return 3;
+    case 3:
+        return 2;
+    case 4:
+        return 4;
+    case 5:
+        return 6;
+    case -1:
+        return 5;
+    default:
+        return -1;
     }
 }
 
-bool CameraManager::needsOpenAir(int view) { return view == 2 || view == 4 || view == 5 || view == -1; }
+bool CameraManager::needsOpenAir(int view) {
+    return view == 2 || view == 4 || view == 5 || view == -1;
+}
 
 void CameraManager::camSwitch() {
     const int weather = Game::weatherManager ? Game::weatherManager->weatherIndex : 1;
@@ -68,7 +79,8 @@ void CameraManager::camSwitch() {
 
 void CameraManager::checkIfSelected() {
     if (camCount == 6) return;
-    const bool admitted = prefs::angleisOn.getInt(cycleKey(camCount)) == 1 && !(needsOpenAir(camCount) && insideTunnel);
+    const bool admitted =
+        prefs::angleisOn.getInt(cycleKey(camCount)) == 1 && !(needsOpenAir(camCount) && insideTunnel);
     if (admitted || switching_ >= 7) {
         // After a whole cycle with no view admitted the camera stays where the cycle stopped.
         switching_ = 0;
@@ -113,11 +125,21 @@ void CameraManager::camRepos() {
         if (cab.cabinView) cab.cabinView->SetActive(true);
         mode_ = Mode::cab;
         break;
-    case 1: target_ = camPos1, distance_ = 0.1f, height_ = 0; break;
-    case 2: target_ = camPos2, distance_ = 12.4f, height_ = 0.4f; break;
-    case 3: target_ = camPos3, distance_ = 1, height_ = 0; break;
-    case 4: target_ = FirstCar, distance_ = 25, height_ = 6; break;
-    case 5: target_ = camPos2, distance_ = 10, height_ = 130; break;
+    case 1:
+        target_ = camPos1, distance_ = 0.1f, height_ = 0;
+        break;
+    case 2:
+        target_ = camPos2, distance_ = 12.4f, height_ = 0.4f;
+        break;
+    case 3:
+        target_ = camPos3, distance_ = 1, height_ = 0;
+        break;
+    case 4:
+        target_ = FirstCar, distance_ = 25, height_ = 6;
+        break;
+    case 5:
+        target_ = camPos2, distance_ = 10, height_ = 130;
+        break;
     case -1:
         mode_ = Mode::orbit;
         target_ = FirstCar, distance_ = 15, pitch_ = 30;
@@ -131,7 +153,9 @@ void CameraManager::camRepos() {
         pitch_ = 20;
         break;
     }
-    default: mode_ = Mode::none; break;
+    default:
+        mode_ = Mode::none;
+        break;
     }
     if (mode_ != Mode::cab && !target_) target_ = FirstCar;
     LateUpdate();

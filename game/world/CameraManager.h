@@ -17,16 +17,16 @@ class Camera;
 namespace velmora::game {
 
 class CameraManager : public Component {
-public:
+  public:
     bool initialized = false;
     static constexpr std::string_view path[2] = {"A", "C"}; // station anchors by direction
-    bool signalCamFlag = false; // set by the signals at every signal passed
-    bool insideTunnel = false;  // written by the zones
-    Ref<Camera> mainCamera;     // "Main Camera"
-    int train = 0, spline = 0;  // given by the hub
-    int camCount = 0;           // the current view; 6 is the station view
-    Ref<GameObject> FirstCar;   // given by the train assembly
-    Ref<GameObject> camPos0;    // cab anchor "CamPos0" -> "CamPos0Main"
+    bool signalCamFlag = false;                             // set by the signals at every signal passed
+    bool insideTunnel = false;                              // written by the zones
+    Ref<Camera> mainCamera;                                 // "Main Camera"
+    int train = 0, spline = 0;                              // given by the hub
+    int camCount = 0;                                       // the current view; 6 is the station view
+    Ref<GameObject> FirstCar;                               // given by the train assembly
+    Ref<GameObject> camPos0;                                // cab anchor "CamPos0" -> "CamPos0Main"
     float perspectiveZoomSpeed = 0.3f;
     Ref<GameObject> camPos1, camPos2; // "CamPos1Main", "CamPos2Main"
     Ref<GameObject> camPos3;          // "CamPos3Main"
@@ -41,7 +41,7 @@ public:
 
     void LateUpdate() override; // the follow placement
 
-private:
+  private:
     enum class Mode { none, cab, follow, orbit };
     Mode mode_ = Mode::none;
     Ref<GameObject> target_;

@@ -6,7 +6,7 @@
 namespace velmora::game {
 
 class SoundManager : public Component {
-public:
+  public:
     bool initialized = false;
     float masterVolume = 1; // stored "masterV" / 10
 

@@ -8,7 +8,7 @@
 namespace velmora::game {
 
 class WeatherManager : public Component {
-public:
+  public:
     bool initialized = false;
     int weatherIndex = 1; // 1 clear ... 5 thunderstorm
     int timeIndex = 1;    // 1 09:00 ... 5 21:00
