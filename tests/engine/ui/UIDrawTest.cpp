@@ -1,0 +1,227 @@
+#include "GLTestContext.h"
+#include "UITestSupport.h"
+
+#include "engine/ui/GUI.h"
+#include "engine/ui/UIDrawList.h"
+#include "engine/ui/gl/UIRenderSystemGL.h"
+
+using namespace velmora;
+using namespace velmora::uitest;
+
+namespace {
+
+// Twice the signed area of a polygon: the area the fills cover.
+float area(const UIDrawList& list) {
+    float a = 0;
+    for (size_t i = 0; i + 2 < list.indices.size(); i += 3) {
+        Vector2 p = list.vertices[list.indices[i]].pos, q = list.vertices[list.indices[i + 1]].pos,
+                r = list.vertices[list.indices[i + 2]].pos;
+        a += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2;
+    }
+    return a;
+}
+
+struct FillCase {
+    FillMethod method;
+    int origin;
+    float amount;
+    float expectedShare;
+};
+
+const FillCase kFills[] = {
+    {FillMethod::Horizontal, 0, 0.5f, 0.5f},    {FillMethod::Horizontal, 1, 0.25f, 0.25f},
+    {FillMethod::Vertical, 0, 0.75f, 0.75f},    {FillMethod::Radial360, 0, 0.5f, 0.5f},
+    {FillMethod::Radial360, 2, 0.125f, 0.125f}, {FillMethod::Radial360, 1, 0.3f, -1},
+    {FillMethod::Radial360, 3, 1.0f, 1.0f},     {FillMethod::Horizontal, 0, 0.0f, 0.0f},
+};
+
+class UIDraw : public UITest {};
+
+} // namespace
+
+TEST_F(UIDraw, FillsCoverTheirShareOfTheRectangle) {
+    GameObject* canvas = makeCanvas();
+    auto* im =
+        makeWidget("LevelProgressInner", canvas, {0.5f, 0.5f}, {0, 0}, {200, 100})->AddComponent<Image>();
+    im->filled = true;
+    for (const FillCase& c : kFills) {
+        im->fillMethod = c.method;
+        im->fillOrigin = c.origin;
+        im->fillAmount = c.amount;
+        UIDrawList list;
+        list.buildFromScene();
+        float share = area(list) / (200 * 100);
+        if (c.expectedShare >= 0)
+            EXPECT_NEAR(share, c.expectedShare, 1e-3f)
+                << int(c.method) << " origin " << c.origin << " " << c.amount;
+        else // radial shares of a non-square rectangle follow the square's angles, not the area
+            EXPECT_GT(share, 0.2f);
+    }
+}
+
+TEST_F(UIDraw, TextAndRectanglesBatchIntoFewDrawCalls) {
+    GameObject* canvas = makeCanvas();
+    for (int i = 0; i < 10; ++i) {
+        GameObject* row =
+            makeWidget("row" + std::to_string(i), canvas, {0.5f, 1}, {0, -40.0f * i - 20}, {400, 36});
+        row->AddComponent<Image>()->color = Color::bytes(20, 20, 20, 200);
+        GameObject* label = makeWidget("label" + std::to_string(i), row, {0.5f, 0.5f}, {0, 0}, {380, 36});
+        auto* t = label->AddComponent<Text>();
+        t->text = "Станция " + std::to_string(i);
+        t->font = "PRST";
+    }
+    UIDrawList list;
+    list.buildFromScene();
+    EXPECT_EQ(list.stats.glyphs, 10u * 8u); // "Станция N" without its blank
+    EXPECT_EQ(list.stats.quads, 10u + 80u);
+    EXPECT_EQ(list.stats.drawCalls, 1u) << "rectangles and glyphs share the atlas page";
+
+    // A sprite between them costs a texture switch each way.
+    auto sprite = std::make_shared<Texture>();
+    sprite->width = sprite->height = 2;
+    sprite->pixels.assign(16, 255);
+    GameObject::Find("row3")->GetComponent<Image>()->sprite = sprite;
+    list.buildFromScene();
+    EXPECT_EQ(list.stats.drawCalls, 3u);
+
+    // Hidden things draw nothing.
+    canvas->GetComponent<Canvas>()->setEnabled(false);
+    list.buildFromScene();
+    EXPECT_EQ(list.stats.quads, 0u);
+}
+
+TEST_F(UIDraw, OnGUIButtonsAnswerTheScriptedPointerHeadless) {
+    struct Panel : Component {
+        int web = 0, local = 0;
+        bool enabledControls = true;
+        void OnGUI() override {
+            GUI::enabled = enabledControls;
+            // Unity-style rectangles from the top left: (x, y, w, h).
+            if (GUI::Button({12, 144, 344, 144}, "Asset 0from web")) ++web;
+            if (GUI::Button({12, 360, 344, 144}, "Asset 0from local")) ++local;
+            GUI::Label({0, 600, 400, 100}, "0\nStatus:");
+        }
+    };
+    auto* panel = GameObject::Create("WrapperClass")->AddComponent<Panel>();
+    world.step();
+    ASSERT_EQ(GUI::lastPass().size(), 3u);
+    EXPECT_EQ(GUI::lastPass()[0].text, "Asset 0from web");
+
+    // (100, 200) from the top left is (100, 520) from the bottom left on a 720 high screen.
+    world.pointerDown({100, 520});
+    world.step();
+    EXPECT_EQ(panel->web, 0);
+    world.pointerUp({100, 520});
+    world.step();
+    EXPECT_EQ(panel->web, 1);
+    EXPECT_EQ(panel->local, 0);
+
+    // Pressed on one button and released on the other: neither.
+    world.pointerDown({100, 520});
+    world.step();
+    world.pointerUp({100, 300});
+    world.step();
+    EXPECT_EQ(panel->web + panel->local, 1);
+
+    panel->enabledControls = false;
+    world.pointerDown({100, 300});
+    world.step();
+    world.pointerUp({100, 300});
+    world.step();
+    EXPECT_EQ(panel->local, 0);
+    EXPECT_FALSE(GUI::lastPass()[1].enabled);
+}
+
+// ---------------------------------------------------------------- drawn with GL, offscreen
+
+class UIDrawGL : public UITest {
+  protected:
+    GLTestContext& gl = GLTestContext::shared();
+    void SetUp() override {
+        if (!gl.ok()) GTEST_SKIP() << "no GL context: " << gl.error();
+    }
+    // The UI's GL objects go while their context is still there.
+    void TearDown() override { Engine::shutdown(); }
+    static bool dark(const uint8_t* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; }
+};
+
+TEST_F(UIDrawGL, TextAndHalfFilledImageLandWhereTheirRectanglesAre) {
+    ASSERT_TRUE(installUIRendererGL());
+    GameObject* canvas = makeCanvas();
+    canvas->GetComponent<Canvas>()->referenceResolution = {320, 240};
+    // Text in the upper half, left; a half-filled bar in the lower half, right.
+    GameObject* label = makeWidget("trainSpeedText", canvas, {0, 1}, {10, -10}, {140, 60});
+    auto* t = label->AddComponent<Text>();
+    t->text = "ЖДЁМ 88";
+    t->font = "TallLean";
+    t->fontSize = 28;
+    t->color = Color::white();
+    GameObject* bar = makeWidget("bar", canvas, {1, 0}, {-10, 10}, {100, 40});
+    auto* im = bar->AddComponent<Image>();
+    im->color = Color::bytes(255, 0, 0);
+    im->filled = true;
+    im->fillMethod = FillMethod::Horizontal;
+    im->fillAmount = 0.5f;
+
+    gl.clear(0, 0, 0);
+    world.step(); // the engine's render step draws the canvases
+    auto px = gl.read();
+    auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * gl.width() + x) * 4]; };
+
+    // Text: bright pixels inside its rectangle (x 10-150, y 170-230), none elsewhere above y 120.
+    int inside = 0, outside = 0;
+    for (int y = 120; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            bool lit = !dark(at(x, y));
+            bool in = x >= 10 && x < 150 && y >= 170 && y < 230;
+            (in ? inside : outside) += lit;
+        }
+    EXPECT_GT(inside, 150);
+    EXPECT_EQ(outside, 0);
+
+    // The bar spans x 210-310, y 10-50; red covers its left half.
+    int red = 0, total = 0;
+    for (int y = 10; y < 50; ++y)
+        for (int x = 210; x < 310; ++x) {
+            ++total;
+            const uint8_t* p = at(x, y);
+            red += p[0] > 200 && p[1] < 40 && p[2] < 40;
+        }
+    EXPECT_NEAR(double(red) / total, 0.5, 0.03);
+    EXPECT_GT(at(220, 30)[0], 200);
+    EXPECT_TRUE(dark(at(300, 30)));
+
+    auto* sys = Engine::instance().system<UIRenderSystemGL>();
+    ASSERT_NE(sys, nullptr);
+    EXPECT_EQ(sys->canvasList().stats.drawCalls, 1u);
+    EXPECT_GE(sys->canvasList().stats.glyphs, 6u);
+}
+
+TEST_F(UIDrawGL, OnGUIButtonDrawnByImGuiAndClickable) {
+    ASSERT_TRUE(installUIRendererGL());
+    struct Panel : Component {
+        int clicks = 0;
+        void OnGUI() override {
+            if (GUI::Button({20, 20, 120, 60}, "Delete Asset 0")) ++clicks;
+        }
+    };
+    auto* panel = GameObject::Create("WrapperClass")->AddComponent<Panel>();
+    gl.clear(0, 0, 0);
+    world.step();
+    gl.clear(0, 0, 0);
+    world.step();
+    auto px = gl.read();
+    // The button's face is drawn (top left origin 20,20 -> bottom left y 160-220).
+    const uint8_t* mid = &px[(static_cast<size_t>(240 - 50) * 320 + 80) * 4];
+    EXPECT_FALSE(dark(mid));
+    const uint8_t* away = &px[(static_cast<size_t>(20) * 320 + 300) * 4];
+    EXPECT_TRUE(dark(away));
+    world.pointerMove({80, 190});
+    world.step();
+    world.pointerDown({80, 190});
+    world.step();
+    world.pointerUp({80, 190});
+    world.step();
+    world.step();
+    EXPECT_EQ(panel->clicks, 1);
+}
