@@ -1,0 +1,101 @@
+#include "app/drive/DriveSetup.h"
+
+#include <charconv>
+#include <sstream>
+#include <vector>
+
+namespace velmora::app {
+namespace {
+
+bool toInt(const std::string& s, int& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && !s.empty();
+}
+
+std::vector<std::string> split(const std::string& s, char sep) {
+    std::vector<std::string> parts;
+    std::string cur;
+    std::istringstream in(s);
+    while (std::getline(in, cur, sep)) parts.push_back(cur);
+    return parts;
+}
+
+} // namespace
+
+bool DriveSetup::parseCareer(const std::string& text, DriveSetup& out, std::string& error) {
+    auto parts = split(text, ':');
+    int t = 0, s = 0;
+    if (parts.size() != 2 || !toInt(parts[0], t) || !toInt(parts[1], s)) {
+        error = "--career needs TIER:SCENARIO, for example 1:14";
+        return false;
+    }
+    if (t < 1 || t > 3 || s < 1 || s > 15) {
+        error = "--career: tier is 1 to 3 and scenario 1 to 15";
+        return false;
+    }
+    out = DriveSetup{};
+    out.gameType = 1;
+    out.tier = t;
+    out.scenario = s;
+    out.route = t;
+    return true;
+}
+
+bool DriveSetup::parseQuick(const std::string& text, DriveSetup& out, std::string& error) {
+    DriveSetup d;
+    d.gameType = 2;
+    struct Field {
+        const char* name;
+        int* value;
+        int lo, hi;
+    };
+    const Field fields[] = {{"route", &d.route, 1, 3},     {"train", &d.train, 1, 12},
+                            {"cars", &d.cars, 1, 5},       {"from", &d.from, 1, 6},
+                            {"to", &d.to, 1, 6},           {"weather", &d.weather, 1, 5},
+                            {"time", &d.time, 1, 5}};
+    bool seenTo = false;
+    for (const std::string& part : split(text, ',')) {
+        if (part.empty()) continue;
+        if (part == "roam") {
+            d.roam = true;
+            continue;
+        }
+        auto eq = part.find('=');
+        std::string key = part.substr(0, eq);
+        const Field* f = nullptr;
+        for (const auto& cand : fields)
+            if (key == cand.name) f = &cand;
+        int v = 0;
+        if (!f || eq == std::string::npos || !toInt(part.substr(eq + 1), v)) {
+            error = "--quick: cannot read '" + part + "' (use route=R,train=N,cars=C,from=A,to=B,weather=W,time=T[,roam])";
+            return false;
+        }
+        if (v < f->lo || v > f->hi) {
+            error = std::string("--quick: ") + f->name + " is " + std::to_string(f->lo) + " to " + std::to_string(f->hi);
+            return false;
+        }
+        *f->value = v;
+        if (key == "to") seenTo = true;
+    }
+    // Free roam runs to the end of the line the way the first station faces.
+    if (d.roam && !seenTo) d.to = d.from == 6 ? 1 : 6;
+    if (!d.roam && d.from == d.to) {
+        error = "--quick: from and to must be different stations";
+        return false;
+    }
+    out = d;
+    return true;
+}
+
+std::string DriveSetup::describe() const {
+    std::ostringstream s;
+    if (gameType == 1)
+        s << "career tier " << tier << " scenario " << scenario;
+    else
+        s << "quick drive on route " << route << " with train " << train << ", " << cars << " cars, station " << from
+          << " to " << to << (roam ? " (free roam)" : "");
+    return s.str();
+}
+
+} // namespace velmora::app

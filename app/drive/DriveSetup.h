@@ -1,0 +1,20 @@
+#pragma once
+// A drive chosen on the command line, as the menu would choose it:
+//   --career T:S                 tier 1-3, scenario 1-15 as the player sees them
+//   --quick route=R,train=N,cars=C,from=A,to=B,weather=W,time=T[,roam]
+#include <string>
+
+namespace velmora::app {
+
+struct DriveSetup {
+    int gameType = 0; // 0 none, 1 career, 2 quick mode
+    int tier = 1, scenario = 1;
+    int route = 1, train = 1, cars = 3, from = 1, to = 2, weather = 1, time = 1;
+    bool roam = false;
+
+    static bool parseCareer(const std::string& text, DriveSetup& out, std::string& error);
+    static bool parseQuick(const std::string& text, DriveSetup& out, std::string& error);
+    std::string describe() const;
+};
+
+} // namespace velmora::app

@@ -1,0 +1,99 @@
+#include "app/drive/InputScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace velmora::app {
+namespace {
+
+bool toNumber(const std::string& s, double& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+} // namespace
+
+bool InputScript::parse(const std::string& text, InputScript& out, std::string& error) {
+    out.actions.clear();
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    double last = 0;
+    auto fail = [&](const std::string& what) {
+        error = "line " + std::to_string(lineNo) + ": " + what;
+        return false;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
+        std::istringstream words(raw);
+        std::vector<std::string> w;
+        for (std::string t; words >> t;) w.push_back(t);
+        if (w.empty()) continue;
+        if (w.size() < 2) return fail("expected SECONDS ACTION [ARG]");
+
+        ScriptAction a;
+        a.line = lineNo;
+        if (!toNumber(w[0], a.at) || a.at < 0) return fail("'" + w[0] + "' is not a time in seconds");
+        if (a.at < last) return fail("times must not go backwards");
+        last = a.at;
+
+        const std::string& act = w[1];
+        auto needArgs = [&](size_t n) { return w.size() == n + 2; };
+        if (act == "throttle" || act == "brake") {
+            double pct = 0;
+            if (!needArgs(1) || !toNumber(w[2], pct) || pct < 0 || pct > 100)
+                return fail(act + " needs a percentage from 0 to 100");
+            a.kind = act == "throttle" ? ScriptAction::Throttle : ScriptAction::Brake;
+            a.percent = static_cast<float>(pct);
+        } else if (act == "key") {
+            if (!needArgs(1)) return fail("key needs a key name");
+            a.kind = ScriptAction::Key;
+            a.key = keyFromName(w[2]);
+            if (a.key == KeyCode::None) return fail("unknown key '" + w[2] + "'");
+        } else if (act == "press") {
+            if (!needArgs(1)) return fail("press needs a widget name");
+            a.kind = ScriptAction::Press;
+            a.widget = w[2];
+        } else if (act == "pointer") {
+            if (w.size() < 3) return fail("pointer needs down, move or up");
+            const std::string& what = w[2];
+            if (what == "up") {
+                if (w.size() != 3) return fail("pointer up takes no position");
+                a.kind = ScriptAction::PointerUp;
+            } else if (what == "down" || what == "move") {
+                double x = 0, y = 0;
+                if (w.size() != 5 || !toNumber(w[3], x) || !toNumber(w[4], y))
+                    return fail("pointer " + what + " needs X Y in pixels");
+                a.kind = what == "down" ? ScriptAction::PointerDown : ScriptAction::PointerMove;
+                a.position = {static_cast<float>(x), static_cast<float>(y)};
+            } else {
+                return fail("pointer needs down, move or up");
+            }
+        } else {
+            return fail("unknown action '" + act + "'");
+        }
+        out.actions.push_back(a);
+    }
+    return true;
+}
+
+bool InputScript::load(const std::string& path, InputScript& out, std::string& error) {
+    std::ifstream f(path);
+    if (!f) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    if (!parse(ss.str(), out, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+} // namespace velmora::app

@@ -1,0 +1,34 @@
+#pragma once
+// Timed player input read from a text file, one action per line:
+//   SECONDS ACTION [ARG]
+// with the actions `throttle PERCENT`, `brake PERCENT` (a real drag of that lever from where it
+// stands), `key NAME`, `press WIDGET`, `pointer down X Y`, `pointer move X Y`, `pointer up`.
+// `#` starts a comment; blank lines are skipped. Seconds are game seconds from the drive's start.
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+
+#include <string>
+#include <vector>
+
+namespace velmora::app {
+
+struct ScriptAction {
+    enum Kind { Throttle, Brake, Key, Press, PointerDown, PointerMove, PointerUp };
+    double at = 0;
+    Kind kind = Key;
+    float percent = 0;
+    KeyCode key = KeyCode::None;
+    std::string widget;
+    Vector2 position{0};
+    int line = 0;
+};
+
+struct InputScript {
+    std::vector<ScriptAction> actions; // in file order, which must be time order
+
+    // Parses the text; on failure returns false with "line N: what is wrong" in `error`.
+    static bool parse(const std::string& text, InputScript& out, std::string& error);
+    static bool load(const std::string& path, InputScript& out, std::string& error);
+};
+
+} // namespace velmora::app

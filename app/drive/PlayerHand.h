@@ -1,0 +1,44 @@
+#pragma once
+// The player's hand for scripted and autopilot drives: turns "drag the throttle up 80 pixels",
+// "tap O" or "press the door button" into real pointer and key events, one step a frame, so the
+// game sees exactly what a person's mouse or finger would give it.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+
+#include <deque>
+#include <string>
+
+namespace velmora::app {
+
+class PlayerHand : public Component {
+public:
+    // Presses the named lever's touch area (a collider seen by the HUD camera) and drags it
+    // `pixelsUp` pixels (negative: down).
+    void dragLever(const std::string& colliderName, float pixelsUp);
+    void tapKey(KeyCode key);
+    void pressWidget(const std::string& widgetName);
+    void pointerDown(Vector2 p);
+    void pointerMove(Vector2 p);
+    void pointerUp();
+    bool idle() const { return queue_.empty(); }
+    // Where the named lever's touch area is on screen; false when it is not there.
+    static bool leverScreenPoint(const std::string& colliderName, Vector2& out);
+
+    void Update() override;
+
+private:
+    struct Gesture {
+        enum Kind { Lever, Key, Widget, Down, Move, Up } kind;
+        std::string name;
+        float pixels = 0;
+        KeyCode key = KeyCode::None;
+        Vector2 position{0};
+    };
+    std::deque<Gesture> queue_;
+    int step_ = 0;
+    Vector2 from_{0};
+    Vector2 pointer_{0};
+};
+
+} // namespace velmora::app

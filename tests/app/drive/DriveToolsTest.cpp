@@ -1,0 +1,91 @@
+#include "app/drive/Autopilot.h"
+#include "app/drive/DriveSetup.h"
+#include "app/drive/InputScript.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using namespace velmora::app;
+
+TEST(InputScriptTest, ReadsEveryActionAndSkipsComments) {
+    const char* text = R"(# opening
+0.5 key O
+4   key C   # close after boarding
+10  throttle 80
+12.25 brake 35.5
+20  press doorButton
+21  pointer down 100 200
+21.1 pointer move 100 260
+21.2 pointer up
+)";
+    InputScript s;
+    std::string err;
+    ASSERT_TRUE(InputScript::parse(text, s, err)) << err;
+    ASSERT_EQ(s.actions.size(), 8u);
+    EXPECT_EQ(s.actions[0].kind, ScriptAction::Key);
+    EXPECT_EQ(s.actions[0].key, KeyCode::O);
+    EXPECT_DOUBLE_EQ(s.actions[0].at, 0.5);
+    EXPECT_EQ(s.actions[2].kind, ScriptAction::Throttle);
+    EXPECT_FLOAT_EQ(s.actions[2].percent, 80);
+    EXPECT_EQ(s.actions[3].kind, ScriptAction::Brake);
+    EXPECT_FLOAT_EQ(s.actions[3].percent, 35.5f);
+    EXPECT_EQ(s.actions[4].widget, "doorButton");
+    EXPECT_EQ(s.actions[6].kind, ScriptAction::PointerMove);
+    EXPECT_EQ(s.actions[6].position, Vector2(100, 260));
+    EXPECT_EQ(s.actions[7].kind, ScriptAction::PointerUp);
+    EXPECT_EQ(s.actions[7].line, 9);
+}
+
+TEST(InputScriptTest, RejectsBadLinesWithTheirNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1 throttle 120", "line 1: throttle needs a percentage from 0 to 100"},
+        {"1 key Banana", "line 1: unknown key 'Banana'"},
+        {"x key O", "line 1: 'x' is not a time in seconds"},
+        {"2 key O\n1 key C", "line 2: times must not go backwards"},
+        {"1 pointer down 5", "line 1: pointer down needs X Y in pixels"},
+        {"1 jump", "line 1: unknown action 'jump'"},
+        {"\n\n3", "line 3: expected SECONDS ACTION [ARG]"},
+        {"1 press", "line 1: press needs a widget name"},
+    };
+    for (auto [text, want] : cases) {
+        InputScript s;
+        std::string err;
+        EXPECT_FALSE(InputScript::parse(text, s, err)) << text;
+        EXPECT_EQ(err, want);
+    }
+}
+
+TEST(DriveSetupTest, CareerAndQuickOptions) {
+    DriveSetup d;
+    std::string err;
+    ASSERT_TRUE(DriveSetup::parseCareer("1:14", d, err));
+    EXPECT_EQ(d.gameType, 1);
+    EXPECT_EQ(d.tier, 1);
+    EXPECT_EQ(d.scenario, 14);
+    EXPECT_FALSE(DriveSetup::parseCareer("4:1", d, err));
+    EXPECT_FALSE(DriveSetup::parseCareer("1:16", d, err));
+    EXPECT_FALSE(DriveSetup::parseCareer("1-3", d, err));
+
+    ASSERT_TRUE(DriveSetup::parseQuick("route=2,train=12,cars=1,from=5,to=2,weather=4,time=5", d, err)) << err;
+    EXPECT_EQ(d.gameType, 2);
+    EXPECT_EQ(d.route, 2);
+    EXPECT_EQ(d.train, 12);
+    EXPECT_EQ(d.from, 5);
+    EXPECT_EQ(d.to, 2);
+    EXPECT_FALSE(d.roam);
+    ASSERT_TRUE(DriveSetup::parseQuick("route=3,from=6,roam", d, err));
+    EXPECT_TRUE(d.roam);
+    EXPECT_EQ(d.to, 1);
+    EXPECT_FALSE(DriveSetup::parseQuick("route=4", d, err));
+    EXPECT_FALSE(DriveSetup::parseQuick("from=3,to=3", d, err));
+    EXPECT_FALSE(DriveSetup::parseQuick("colour=red", d, err));
+}
+
+TEST(AutopilotTest, BrakingDistanceFollowsTheThrottleDynamics) {
+    // Simple braking from 50: the closed form of dv/dt = -2.5 (1 - 0.008 v) gives about 693 m.
+    EXPECT_NEAR(Autopilot::brakingDistance(50, false), 692.6f, 3.0f);
+    EXPECT_NEAR(Autopilot::brakingDistance(0, false), 0.0f, 1e-3f);
+    EXPECT_LT(Autopilot::brakingDistance(20, false), Autopilot::brakingDistance(25, false));
+    // The brake lever stops much shorter.
+    EXPECT_LT(Autopilot::brakingDistance(50, true), Autopilot::brakingDistance(50, false) * 0.5f);
+}
