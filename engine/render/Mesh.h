@@ -1,5 +1,7 @@
 #pragma once
-// Triangle mesh in the object's local space. The GL backend uploads it on first use and again
+// Triangle mesh in the object's local space. Winding: each triangle (a, b, c) has its front
+// where cross(b - a, c - a) points (outward for closed builders). Profiles given to extrude()
+// run counter-clockwise (x across to the right, y up, looking along the path). The GL backend uploads it on first use and again
 // when `version` has grown. Meshes are shared (std::shared_ptr): repeated meshes are instanced.
 #include "engine/core/Math.h"
 
