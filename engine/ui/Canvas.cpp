@@ -9,6 +9,20 @@
 
 namespace velmora {
 
+Canvas::Canvas() {
+    all_.push_back(this);
+}
+
+Canvas::Canvas(const Canvas& o)
+    : Component(o), sortingOrder(o.sortingOrder), referenceResolution(o.referenceResolution),
+      matchWidthOrHeight(o.matchWidthOrHeight) {
+    all_.push_back(this);
+}
+
+Canvas::~Canvas() {
+    std::erase(all_, this);
+}
+
 float Canvas::scaleFactor() const {
     if (Canvas* root = rootCanvas(); root && root != this) return root->scaleFactor();
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || Screen::width <= 0 || Screen::height <= 0)

@@ -2,6 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <vector>
+
 namespace velmora {
 
 // Screen overlay scaled from a reference resolution (matching width and height half and half).
@@ -10,6 +12,10 @@ namespace velmora {
 // A canvas inside another canvas is drawn in its parent's tree order and keeps the parent's scale.
 class Canvas : public Component {
   public:
+    Canvas();
+    Canvas(const Canvas& o);
+    ~Canvas() override;
+
     int sortingOrder = 0;
     Vector2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;
@@ -21,6 +27,12 @@ class Canvas : public Component {
 
     // A canvas brings the UI system along, so any scene with widgets gets pointer events.
     void Awake() override;
+
+    // Every canvas in existence, in the order they were made: the UI never walks the 3-D scene.
+    static const std::vector<Canvas*>& all() { return all_; }
+
+  private:
+    static inline std::vector<Canvas*> all_;
 };
 
 } // namespace velmora

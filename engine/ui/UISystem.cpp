@@ -1,7 +1,6 @@
 #include "engine/ui/UISystem.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/testing/HeadlessWorld.h"
 #include "engine/ui/Canvas.h"
@@ -78,10 +77,9 @@ UISystem* UISystem::get() {
 
 std::vector<Canvas*> UISystem::shownCanvases() {
     std::vector<Canvas*> out;
-    SceneManager::forEachRoot([&](GameObject& root) {
-        for (Canvas* c : root.GetComponentsInChildren<Canvas>())
-            if (c->isShown() && c->isRootCanvas()) out.push_back(c);
-    });
+    for (Canvas* c : Canvas::all())
+        if (c->gameObject() && !c->gameObject()->isPendingDestroy() && c->isShown() && c->isRootCanvas())
+            out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
@@ -185,7 +183,8 @@ void UISystem::routePointers() {
 }
 
 void UISystem::refreshWidgets() {
-    SceneManager::forEachRoot([](GameObject& root) {
+    for (Canvas* canvas : shownCanvases()) {
+        GameObject& root = *canvas->gameObject();
         for (ScrollRect* s : root.GetComponentsInChildren<ScrollRect>())
             s->sync();
         for (Selectable* s : root.GetComponentsInChildren<Selectable>()) {
@@ -197,7 +196,7 @@ void UISystem::refreshWidgets() {
             else if (auto* tg = dynamic_cast<Toggle*>(s))
                 tg->refreshCheckmark();
         }
-    });
+    }
 }
 
 void UISystem::render() {
