@@ -1,6 +1,7 @@
 #include "UITestSupport.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/UIBindings.h"
 #include "engine/ui/UILayout.h"
 
@@ -180,4 +181,24 @@ TEST_F(Layouts, LoadsFromAFileUnderAParent) {
     world.step();
     EXPECT_TRUE(world.click("panel"));
     EXPECT_EQ(menu->backs, 1);
+}
+
+TEST(LayoutScenes, ASceneWithACanvasBringsTheUISystemAlong) {
+    TempDataHome home;
+    HeadlessWorld world;
+    ASSERT_EQ(UISystem::get(), nullptr);
+    int pauses = 0;
+    UIBindings::registerOperation("InputController.pauseCall", [&](const BindArgs&) { ++pauses; });
+    SceneManager::registerBuilder("UIScene", [](Scene&) {
+        UILayout::load(R"({ "name": "HUD", "canvas": {}, "children": [
+            { "name": "pauseButton", "rect": { "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+                                              "pos": [-10, -10], "size": [64, 64] },
+              "image": {}, "button": { "onClick": "InputController.pauseCall" } } ] })");
+    });
+    world.loadScene("UIScene");
+    ASSERT_NE(UISystem::get(), nullptr);
+    world.step();
+    EXPECT_TRUE(world.click("pauseButton"));
+    EXPECT_EQ(pauses, 1);
+    UIBindings::resetStatics();
 }
