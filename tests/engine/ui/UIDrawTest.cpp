@@ -132,6 +132,26 @@ TEST_F(UIDraw, OnGUIButtonsAnswerTheScriptedPointerHeadless) {
     EXPECT_FALSE(GUI::lastPass()[1].enabled);
 }
 
+TEST_F(UIDraw, OnGUITextFieldTakesTypedTextOnceFocused) {
+    struct Form : Component {
+        std::string name = "Иван";
+        void OnGUI() override { name = GUI::TextField({10, 10, 200, 30}, name, 6); }
+    };
+    auto* form = GameObject::Create("Form")->AddComponent<Form>();
+    world.step();
+    GUI::typeText("x"); // no focus yet: dropped
+    world.step();
+    EXPECT_EQ(form->name, "Иван");
+    world.pointerDown({50, 720 - 20});
+    world.step();
+    world.pointerUp({50, 720 - 20});
+    GUI::typeText("ёжик");
+    world.step();
+    EXPECT_EQ(form->name, "Иванёж") << "cut at six letters";
+    world.pressKey(KeyCode::Backspace);
+    EXPECT_EQ(form->name, "Иванё");
+}
+
 // ---------------------------------------------------------------- drawn with GL, offscreen
 
 class UIDrawGL : public UITest {
