@@ -27,6 +27,7 @@ constexpr const char* kLanguageSamples[] = {
     "Estación ñÑ ¿¡",           // Spanish
     "Stazione è ì ò ù",         // Italian
     "Estação ãõ ÃÕ",            // Portuguese
+    "Stanice ěščřžýáíéůúďťň",   // Czech
 };
 
 } // namespace
