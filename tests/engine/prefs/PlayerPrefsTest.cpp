@@ -250,12 +250,15 @@ TEST_F(PlayerPrefsTest, KilledWriterLeavesAnIntactPrefix) {
             _exit(2);
         }
         ::close(fds[1]);
+        // The kill timer starts at the child's first finished write: on a loaded machine its
+        // start-up alone can outlast the delay.
+        int acknowledged = stored - 1;
+        ASSERT_EQ(read(fds[0], &acknowledged, sizeof acknowledged), static_cast<ssize_t>(sizeof acknowledged));
         usleep(static_cast<useconds_t>(40'000 + 17'000 * (round % 4)));
         ASSERT_EQ(kill(pid, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with " << status;
-        int acknowledged = stored - 1;
         for (int v; read(fds[0], &v, sizeof v) == sizeof v;)
             acknowledged = v;
         ::close(fds[0]);
