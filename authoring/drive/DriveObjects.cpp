@@ -60,7 +60,10 @@ GameObject* meshObject(const char* name, GameObject* parent, MeshPtr mesh, Color
     g->transform.setLocalPosition(at);
     auto* r = g->AddComponent<MeshRenderer>();
     r->mesh = std::move(mesh);
-    r->setMaterial(Material::make(c, false));
+    auto m = std::make_shared<Material>();
+    m->color = c;
+    m->lit = false; // HUD levers keep their colours whatever the weather
+    r->setMaterial(m);
     return g;
 }
 
@@ -142,8 +145,13 @@ Button* button(const char* name, GameObject* parent, Vector2 at, Vector2 size, c
 }
 
 TexturePtr sprite(const char* name, Color c) {
-    TexturePtr t = Texture::solid(c, 4);
+    auto t = std::make_shared<Texture>();
     t->name = name;
+    t->width = t->height = 4;
+    const uint8_t px[4] = {static_cast<uint8_t>(c.r * 255), static_cast<uint8_t>(c.g * 255),
+                           static_cast<uint8_t>(c.b * 255), static_cast<uint8_t>(c.a * 255)};
+    for (int i = 0; i < 16; ++i)
+        t->pixels.insert(t->pixels.end(), px, px + 4);
     return t;
 }
 

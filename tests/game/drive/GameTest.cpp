@@ -1,0 +1,238 @@
+#include "game/drive/Game.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "game/control/InputController.h"
+#include "game/control/ThrottleManager.h"
+#include "game/drive/DriveResult.h"
+#include "game/drive/SplineWalker.h"
+#include "game/drive/TrainManager.h"
+#include "game/frontend/MenuScript.h"
+#include "game/route/SignalManager.h"
+#include "game/scoring/CompletionManager.h"
+#include "game/scoring/MessageSystem.h"
+#include "game/services/PluginManager.h"
+#include "game/world/CameraManager.h"
+#include "tests/game/DriveRun.h"
+#include "tests/game/DriveTestScene.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using namespace velmora::game;
+
+namespace {
+
+class HubTest : public gametest::DriveRun {};
+
+// A stop counts from just past 0 to exactly 15 m either side of the mark.
+TEST_F(HubTest, TheStopWindowIsFifteenMetres) {
+    struct Case {
+        float distance; // |mark - train front|
+        bool counts;
+    };
+    const Case cases[] = {{15, true},     {15.01f, false}, {0.5f, true},
+                          {0.001f, true}, {0, false},      {14.99f, true}};
+    startQuick(1, 1, 3, 1, 4);
+    Game* hub = Game::scriptObject->GetComponent<Game>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "distance " << c.distance);
+        const int before = Game::stCount;
+        const size_t stops = DriveResult::stops.size();
+        Game::stationDistance = c.distance;
+        Game::limitDistance = 400;
+        Game::throttleManager->appliedSpeed = 0;
+        hub->forward();
+        EXPECT_EQ(Game::stCount, c.counts ? before + 1 : before);
+        ASSERT_EQ(DriveResult::stops.size(), c.counts ? stops + 1 : stops);
+        if (c.counts) {
+            EXPECT_EQ(DriveResult::stops.back().station, before);
+            EXPECT_FLOAT_EQ(DriveResult::stops.back().distance, c.distance);
+            EXPECT_EQ(CompletionManager::accuracy[before], 100 - static_cast<int>(c.distance));
+            Game::stCount = before; // look at the same mark again
+        }
+    }
+}
+
+TEST_F(HubTest, AStopBeforeOrBeyondTheMarkCounts) {
+    for (float offset : {-10.0f, 10.0f}) {
+        SCOPED_TRACE(testing::Message() << "front at mark " << offset);
+        startQuick(1, 1, 3, 1, 3);
+        placeFront(mark(2) + offset);
+        EXPECT_EQ(Game::stCount, 3);
+        EXPECT_EQ(Game::stCamCount, 2);
+        ASSERT_EQ(DriveResult::stops.size(), 1u);
+        EXPECT_NEAR(DriveResult::stops[0].distance, 10, 1e-2);
+        EXPECT_FLOAT_EQ(GameObject::Find("Stopper")->GetComponent<SplineWalker>()->mDistance, mark(3));
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(HubTest, AMovingTrainDoesNotStop) {
+    startQuick(1, 1, 3, 1, 3);
+    Game::throttleManager->accCounter = 2; // creeping at 1 m/s towards the target
+    Game::throttleManager->appliedSpeed = 1;
+    placeFront(mark(2) - 5);
+    world->step(3);
+    EXPECT_EQ(Game::stCount, 2);
+}
+
+TEST_F(HubTest, TheReadOutTurnsGreenOnlyBelowFifteenMetres) {
+    startQuick(1, 1, 3, 1, 3);
+    Text* readout = Game::inputController->distanceText;
+    Game::throttleManager->appliedSpeed = 1; // keeps the stop from counting while we look
+    Game::throttleManager->accCounter = 2;
+    placeFront(mark(2) - 15.5f);
+    EXPECT_EQ(readout->color, Game::scriptObject->GetComponent<Game>()->yellow);
+    placeFront(mark(2) - 14.5f);
+    EXPECT_EQ(readout->color, Game::scriptObject->GetComponent<Game>()->green);
+    EXPECT_EQ(readout->text, "14");
+    placeFront(mark(2) - 20);
+    EXPECT_EQ(readout->color, Game::scriptObject->GetComponent<Game>()->yellow);
+}
+
+TEST_F(HubTest, TheDistanceLabelBlinksOnlyAfterLeavingTheWindowOnce) {
+    gametest::chooseQuickDrive(1, 1, 3, 1, 3);
+    load();
+    openingSequence();
+    GameObject* label = Game::inputController->distanceLabelPack;
+    Game* hub = Game::scriptObject->GetComponent<Game>();
+    // The latch starts set: a target already 15-300 m away does not blink.
+    hub->blinkFlag = true;
+    placeFront(mark(2) - 200);
+    for (int i = 0; i < 40; ++i) {
+        world->step();
+        ASSERT_TRUE(label->activeSelf());
+    }
+    placeFront(mark(2) - 400);
+    EXPECT_FALSE(hub->blinkFlag);
+    placeFront(mark(2) - 200);
+    EXPECT_TRUE(hub->blinkFlag);
+    EXPECT_FALSE(label->activeSelf()); // hidden for 0.4 s
+    world->advanceSeconds(0.45);
+    EXPECT_TRUE(label->activeSelf()); // shown for 0.5 s
+    world->advanceSeconds(0.5);
+    EXPECT_FALSE(label->activeSelf()); // and again
+    placeFront(mark(2) - 400);         // out of the window: the blinking ends shown
+    world->advanceSeconds(1.0);
+    EXPECT_TRUE(label->activeSelf());
+}
+
+TEST_F(HubTest, RunningFarPastTheMarkFailsTheDrive) {
+    startQuick(1, 1, 3, 1, 3);
+    Game::throttleManager->appliedSpeed = 5;
+    Game::throttleManager->accCounter = 10;
+    placeFront(mark(2) + 299);
+    EXPECT_TRUE(Game::isRunning);
+    placeFront(mark(2) + 300.5f);
+    EXPECT_FALSE(Game::isRunning);
+    EXPECT_EQ(MessageSystem::queued.back(), 11);
+    world->advanceSeconds(3.2); // "LEVEL FAILED" is shown, then the drive ends
+    world->step(2);
+    EXPECT_EQ(SceneManager::activeSceneName(), "MainMenu");
+    EXPECT_EQ(DriveResult::result, DriveResult::Outcome::failed);
+    EXPECT_EQ(MenuScript::menuEntry, 1);
+    EXPECT_EQ(CompletionManager::successState, 0);
+}
+
+TEST_F(HubTest, FreeRoamSkipsAStationPassedWithoutStopping) {
+    startQuick(1, 1, 3, 1, 6, true);
+    EXPECT_TRUE(Game::freeRoamActive);
+    Game::throttleManager->appliedSpeed = 5;
+    Game::throttleManager->accCounter = 10;
+    placeFront(mark(2) + 301);
+    EXPECT_TRUE(Game::isRunning);
+    EXPECT_EQ(Game::stCount, 3);
+    EXPECT_EQ(Game::stCamCount, 2);
+    EXPECT_FLOAT_EQ(GameObject::Find("Stopper")->GetComponent<SplineWalker>()->mDistance, mark(3));
+    // At station 6 nothing more happens, and the drive never fails.
+    Game::stCount = 6;
+    placeFront(mark(6) + 350);
+    EXPECT_EQ(Game::stCount, 6);
+    EXPECT_TRUE(Game::isRunning);
+}
+
+TEST_F(HubTest, AfterTheLastStopNoOvershootIsDetected) {
+    startQuick(1, 1, 3, 1, 2);
+    placeFront(mark(2) - 3);
+    EXPECT_TRUE(CompletionManager::finalStation);
+    EXPECT_FALSE(Game::initialized);
+    Game::throttleManager->appliedSpeed = 5;
+    placeFront(mark(2) + 500);
+    EXPECT_TRUE(Game::isRunning);
+    world->advanceSeconds(7.2);
+    world->step(2);
+    EXPECT_EQ(SceneManager::activeSceneName(), "MainMenu");
+    EXPECT_EQ(DriveResult::result, DriveResult::Outcome::completed);
+}
+
+// ---------------------------------------------------------------- start sequence
+
+TEST_F(HubTest, AQuickDriveAgainstTheNumberingRunsOnDirectionOne) {
+    gametest::chooseQuickDrive(1, 2, 3, 5, 2);
+    load();
+    EXPECT_EQ(Game::spline, 1);
+    EXPECT_EQ(Game::startingStation, 2);
+    EXPECT_EQ(Game::endingStation, 5);
+    EXPECT_EQ(Game::origSS, 5);
+    EXPECT_EQ(Game::origES, 2);
+    EXPECT_EQ(Game::totalStation, 3);
+    EXPECT_EQ(Game::stCount, 3);
+    EXPECT_EQ(Game::stCamCount, 2);
+    EXPECT_FLOAT_EQ(Game::trainManager->engineSplineWalker->mDistance, Game::stationPos[1][1][2]);
+}
+
+TEST_F(HubTest, CareerScenariosTakeTheirConditionsFromTheTables) {
+    struct Case {
+        int tier, scenario;
+        int spline, from, to, train;
+    };
+    // Trains 1 and 2 are built in; the others come from bundles, which these drives lack.
+    const Case cases[] = {{0, 1, 1, 5, 6, 2}, {0, 4, 1, 4, 6, 2}, {0, 9, 0, 3, 6, 1}, {2, 14, 1, 1, 6, 11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tier " << c.tier << " scenario " << c.scenario);
+        gametest::chooseCareerDrive(c.tier, c.scenario);
+        world->loadScene("Route" + std::to_string(MenuScript::loadedScene));
+        world->step(8);
+        EXPECT_EQ(Game::route, c.tier + 1);
+        EXPECT_EQ(Game::spline, c.spline);
+        EXPECT_EQ(Game::startingStation, c.from);
+        EXPECT_EQ(Game::endingStation, c.to);
+        EXPECT_EQ(Game::train, c.train);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(HubTest, ATrainWithoutATemplateNeverStartsTheDrive) {
+    gametest::chooseCareerDrive(2, 14); // train 11: its bundle is not stored
+    world->loadScene("Route3");
+    world->step(30);
+    EXPECT_GE(PluginManager::exceptionCount, 1);
+    EXPECT_NE(PluginManager::firstException.find("train 11"), std::string::npos)
+        << PluginManager::firstException;
+    EXPECT_FALSE(Game::trainManager->trainObject);
+    world->step(300);
+    EXPECT_FALSE(Game::isRunning); // the opening never begins
+    EXPECT_NE(Game::cameraManager->camCount, 6);
+}
+
+TEST_F(HubTest, OptionsComeFromTheStoredPreferences) {
+    PlayerPrefs::SetInt("unit", 0);
+    PlayerPrefs::SetInt("braking", 0);
+    gametest::chooseQuickDrive(2, 1, 3, 1, 2);
+    load();
+    EXPECT_EQ(Game::unit, 0);
+    EXPECT_EQ(Game::braking, 0);
+    EXPECT_EQ(Game::hint, 1);
+    EXPECT_EQ(GameObject::Find("Camera HUD"), nullptr); // hidden during the opening
+    openingSequence();
+    EXPECT_EQ(GameObject::Find("unit1")->GetComponent<Text>()->text, "MPH");
+    EXPECT_NE(GameObject::Find("Brake"), nullptr); // advanced braking shows the brake lever
+    EXPECT_EQ(Application::targetFrameRate, 30);
+}
+
+} // namespace
