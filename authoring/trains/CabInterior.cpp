@@ -45,7 +45,7 @@ MeshPtr CabInterior::build() const {
         box(*m, {s * w, y + 0.05f, back + 0.25f}, {0.05f, 0.8f, 0.5f}, wall);
         box(*m, {s * w, y + 0.05f, z + 0.3f}, {0.05f, 0.8f, 0.12f}, panel);
         // Windscreen corner pillars.
-        box(*m, {s * (w - 0.12f), y + 0.05f, front}, {0.22f, 1.2f, 0.1f}, panel,
+        box(*m, {s * (w - 0.12f), y + 0.05f, front}, {0.12f, 1.2f, 0.08f}, panel,
             math::angleAxis(s * 25.0f, {0, 1, 0}));
     }
     // Windscreen frame: top rail and sill; a centre post on narrow fronts.
@@ -58,7 +58,7 @@ MeshPtr CabInterior::build() const {
 
     // Desk: body, sloped instrument panel, side console; the seat behind.
     box(*m, {x, y - 0.85f, z + 0.62f}, {1.5f, 0.75f, 0.55f}, desk);
-    box(*m, {x, y - 0.5f, z + 0.75f}, {1.5f, 0.06f, 0.5f}, panel, math::angleAxis(-28.0f, {1, 0, 0}));
+    box(*m, {x, y - 0.5f, z + 0.76f}, {1.5f, 0.06f, 0.45f}, panel, math::angleAxis(-28.0f, {1, 0, 0}));
     box(*m, {x - 0.55f, y - 0.62f, z + 0.38f}, {0.45f, 0.04f, 0.3f}, panel);
     box(*m, {-x * 0.3f, y - 0.85f, z + 0.62f}, {2 * w - 1.6f, 0.7f, 0.5f}, desk);
     box(*m, {x, floorY + 0.5f, z - 0.35f}, {0.55f, 0.1f, 0.5f}, Color::bytes(40, 50, 80));
@@ -68,12 +68,13 @@ MeshPtr CabInterior::build() const {
     box(*m, {x + 0.45f, y - 0.45f, z + 0.45f}, {0.04f, 0.18f, 0.04f}, Color::bytes(180, 30, 30));
 
     // Gauges on the panel: rings around dark faces.
-    Quaternion tilt = math::angleAxis(180.0f, {0, 1, 0}) * math::angleAxis(28.0f, {1, 0, 0});
+    // Rings face the driver: their -z normal turned up towards the eye.
+    Quaternion tilt = math::angleAxis(28.0f, {1, 0, 0});
     for (int i = 0; i < 3; ++i) {
-        Vector3 at{x - 0.3f + 0.3f * i, y - 0.44f, z + 0.72f};
-        auto ring = Mesh::ring(0.06f, 0.075f, 16, Color::bytes(200, 200, 200));
+        Vector3 at{x - 0.3f + 0.3f * i, y - 0.45f, z + 0.72f};
+        auto ring = Mesh::ring(0.045f, 0.056f, 16, Color::bytes(200, 200, 200));
         m->append(*ring, glm::translate(Matrix4(1), at) * glm::mat4_cast(tilt));
-        auto face = Mesh::ring(0.0f, 0.06f, 16, Color::bytes(16, 16, 18));
+        auto face = Mesh::ring(0.0f, 0.045f, 16, Color::bytes(16, 16, 18));
         m->append(*face, glm::translate(Matrix4(1), at + Vector3(0, 0.003f, -0.002f)) * glm::mat4_cast(tilt));
     }
     // On long noses the bonnet stays in sight ahead of the glass.
@@ -93,12 +94,12 @@ MeshPtr CabInterior::buildDisplays() const {
     const float x = eye_.x, y = eye_.y, z = eye_.z;
     Quaternion tilt = math::angleAxis(-28.0f, {1, 0, 0});
     // Two screens on the panel and a row of lamps.
-    box(*m, {x - 0.5f, y - 0.48f, z + 0.78f}, {0.3f, 0.012f, 0.2f}, Color::bytes(60, 120, 170), tilt);
-    box(*m, {x + 0.5f, y - 0.48f, z + 0.78f}, {0.3f, 0.012f, 0.2f}, Color::bytes(40, 140, 90), tilt);
+    box(*m, {x - 0.5f, y - 0.465f, z + 0.76f}, {0.22f, 0.012f, 0.15f}, Color::bytes(60, 120, 170), tilt);
+    box(*m, {x + 0.5f, y - 0.465f, z + 0.76f}, {0.22f, 0.012f, 0.15f}, Color::bytes(40, 140, 90), tilt);
     const Color lamps[] = {Color::bytes(40, 200, 60), Color::bytes(230, 180, 30), Color::bytes(220, 40, 30),
                            Color::bytes(60, 120, 230)};
     for (int i = 0; i < 4; ++i)
-        box(*m, {x - 0.15f + 0.1f * i, y - 0.56f, z + 0.62f}, {0.035f, 0.02f, 0.035f}, lamps[i], tilt);
+        box(*m, {x - 0.15f + 0.1f * i, y - 0.47f, z + 0.62f}, {0.035f, 0.02f, 0.035f}, lamps[i], tilt);
     m->touch();
     return m;
 }

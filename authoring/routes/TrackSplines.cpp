@@ -1,0 +1,107 @@
+#include "authoring/routes/TrackSplines.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/spline/Spline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace velmora::authoring {
+
+TrackSplines::TrackSplines(const RouteData& data, const Alignment& alignment)
+    : data_(data), alignment_(alignment) {}
+
+float TrackSplines::trackOffset(int track, float u) const {
+    if (track == 0) return 0;
+    if (track == 1) return data_.tracks == 1 ? 0 : data_.neighbourSide * data_.trackSpacing;
+    // The other trains' track of a single-track line swings out around island platforms.
+    float extra = 0;
+    const auto& w = data_.aiOffsetWiden;
+    if (w.size() >= 2 && u > w.front().x && u < w.back().x) {
+        for (size_t i = 0; i + 1 < w.size(); ++i) {
+            if (u >= w[i].x && u <= w[i + 1].x) {
+                float t = (u - w[i].x) / (w[i + 1].x - w[i].x);
+                t = t * t * (3 - 2 * t);
+                extra = w[i].y + (w[i + 1].y - w[i].y) * t;
+            }
+        }
+    }
+    return data_.aiOffset + extra;
+}
+
+Vector3 TrackSplines::trackPoint(int track, float u) const {
+    return alignment_.offsetPoint(u, trackOffset(track, u));
+}
+
+void TrackSplines::fit(Spline& spline, int track, float fromU, int direction, float length) const {
+    auto place = [&](float reach) {
+        spline.controlPoints.clear();
+        for (float s = 0; s < reach - kPointSpacing * 0.3f; s += kPointSpacing)
+            spline.controlPoints.push_back(trackPoint(track, fromU + float(direction) * s));
+        spline.controlPoints.push_back(trackPoint(track, fromU + float(direction) * reach));
+        spline.Build();
+    };
+    // Move the end along the track until the built length matches, then trim along the end
+    // tangent for the last millimetres.
+    float reach = length;
+    for (int i = 0; i < 6; ++i) {
+        place(reach);
+        float err = length - spline.Length();
+        if (std::abs(err) < 0.05f) break;
+        reach += err;
+    }
+    for (int i = 0; i < 20 && std::abs(length - spline.Length()) > 0.001f; ++i) {
+        auto& pts = spline.controlPoints;
+        Vector3 tangent = glm::normalize(pts.back() - pts[pts.size() - 2]);
+        pts.back() += tangent * (length - spline.Length());
+        spline.Build();
+    }
+    if (std::abs(length - spline.Length()) > kLengthTolerance)
+        Log::error("spline fit missed its length by " + std::to_string(length - spline.Length()));
+}
+
+GameObject* TrackSplines::group(const char* name, int count,
+                                const std::function<void(int, Spline&)>& fill) const {
+    GameObject* root = GameObject::Create(name);
+    auto* g = root->AddComponent<SplineGroup>();
+    for (int i = 0; i < count; ++i) {
+        GameObject* child = GameObject::Create(std::string(name) + " " + std::to_string(i), root);
+        fill(i, *child->AddComponent<Spline>());
+    }
+    g->CollectChildren();
+    return root;
+}
+
+GameObject* TrackSplines::buildMain() const {
+    return group("Main Spline Group", 2, [&](int dir, Spline& s) {
+        if (dir == 0) {
+            fit(s, 0, 0, 1, data_.splineLength[0]);
+        } else if (data_.tracks == 1) {
+            // One track for both directions: direction 1 runs direction 0's points backwards.
+            fit(s, 0, data_.spline1Start, -1, data_.splineLength[1]);
+        } else {
+            fit(s, 1, data_.spline1Start, -1, data_.splineLength[1]);
+        }
+    });
+}
+
+GameObject* TrackSplines::buildAi() const {
+    int count = 0;
+    for (float len : data_.aiSplineLength)
+        if (len > 0) ++count;
+    return group("AI Spline Group", count, [&](int i, Spline& s) {
+        if (!data_.aiSegments.empty()) {
+            const AiSegment& seg = data_.aiSegments[size_t(i)];
+            fit(s, 2, seg.from, seg.direction, data_.aiSplineLength[i]);
+        } else if (i == 0) {
+            // Double-track routes: the other trains run the player's two splines.
+            fit(s, 0, 0, 1, data_.aiSplineLength[0]);
+        } else {
+            fit(s, 1, data_.spline1Start, -1, data_.aiSplineLength[1]);
+        }
+    });
+}
+
+} // namespace velmora::authoring

@@ -1,0 +1,168 @@
+#include "authoring/routes/RouteWorld.h"
+#include "authoring/routes/RouteScenes.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/spline/Spline.h"
+#include "engine/testing/HeadlessWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace velmora;
+using namespace velmora::authoring;
+
+namespace {
+
+// The stopping marks and lengths as the drive's tables give them, independent of the data files.
+constexpr float kStationPos[4][2][7] = {
+    {},
+    {{0, 150, 2314, 4951, 7078, 9696, 12827}, {0, 200, 3294, 5901, 8056, 10674, 12848}},
+    {{0, 204, 1576.9f, 5514, 7492, 9297, 11878}, {0, 260, 2900, 4647, 6679, 10617, 11924}},
+    {{0, 150, 2244, 4934, 7085, 9688, 12761}, {0, 250, 3300, 5906, 8056, 10737, 12800}},
+};
+constexpr float kSplineLength[4][2] = {{0, 0}, {12836.7f, 12859.8f}, {12000, 11992}, {12868, 12868}};
+constexpr float kAiSplineLength[4][8] = {
+    {},
+    {12836.7f, 12859.8f},
+    {12000, 11992},
+    {5101, 1557, 1214, 3969, 5101, 1557, 1214, 3969},
+};
+// Rear and front buffer limits by route and direction.
+constexpr float kBufferLimit[4][2][2] = {{},
+                                         {{3, 12836.5f}, {30.88f, 12859.5f}},
+                                         {{57.63f, 11890.3f}, {110.6f, 11934}},
+                                         {{48, 12785}, {77.3f, 12814}}};
+// The other trains' stops along each AI spline of route 3.
+const std::vector<float> kAiStops[8] = {{2257, 4866},      {}, {881}, {800, 3904},
+                                        {715, 3381, 5435}, {}, {770}, {3332}};
+
+// Side of the train whose doors open at a platform: 1 = leaves with local x < 0, 2 = x >= 0.
+[[maybe_unused]] int doorSide(int route, int direction, int stCamCount) {
+    if (route == 1) return 2;
+    if (route == 3) {
+        if (direction == 0) return stCamCount == 4 ? 1 : 2;
+        return stCamCount == 3 ? 2 : 1;
+    }
+    return 1;
+}
+
+template <int R> struct RouteNumber { static constexpr int value = R; };
+
+// One route built once for all the cases of its suite.
+template <class T> class RouteWorldTest : public ::testing::Test {
+  protected:
+    static constexpr int route = T::value;
+    static inline std::unique_ptr<HeadlessWorld> world;
+    static inline std::unique_ptr<RouteWorld> built;
+    static inline GameObject* environment = nullptr;
+
+    static void SetUpTestSuite() {
+        world = std::make_unique<HeadlessWorld>();
+        built = std::make_unique<RouteWorld>(route);
+        environment = built->build();
+    }
+    static void TearDownTestSuite() {
+        built.reset();
+        world.reset();
+    }
+    static Spline* spline(const char* group, int i) {
+        GameObject* g = GameObject::Find(group);
+        if (!g) return nullptr;
+        auto* sg = g->GetComponent<SplineGroup>();
+        return sg ? sg->get(i) : nullptr;
+    }
+};
+
+struct RouteName {
+    template <class T> static std::string GetName(int) { return "Route" + std::to_string(T::value); }
+};
+using Routes = ::testing::Types<RouteNumber<1>, RouteNumber<2>, RouteNumber<3>>;
+TYPED_TEST_SUITE(RouteWorldTest, Routes, RouteName);
+
+} // namespace
+
+TYPED_TEST(RouteWorldTest, MainSplinesHaveTheTablesLengths) {
+    constexpr int route = TestFixture::route;
+    for (int dir = 0; dir < 2; ++dir) {
+        Spline* s = this->spline("Main Spline Group", dir);
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(s->initialized());
+        EXPECT_NEAR(s->Length(), kSplineLength[route][dir], 0.01f) << "direction " << dir;
+    }
+}
+
+TYPED_TEST(RouteWorldTest, AiSplinesHaveTheTablesLengths) {
+    constexpr int route = TestFixture::route;
+    int count = route == 3 ? 8 : 2;
+    ASSERT_EQ(GameObject::Find("AI Spline Group")->GetComponent<SplineGroup>()->splines.size(),
+              size_t(count));
+    for (int i = 0; i < count; ++i) {
+        Spline* s = this->spline("AI Spline Group", i);
+        ASSERT_NE(s, nullptr);
+        EXPECT_NEAR(s->Length(), kAiSplineLength[route][i], 0.01f) << "AI spline " << i;
+    }
+}
+
+TYPED_TEST(RouteWorldTest, BothDirectionsMarksOfAStationLieOnItsPlatform) {
+    constexpr int route = TestFixture::route;
+    RouteWorld& b = *this->built;
+    const RouteData& data = b.data();
+    const Alignment& line = b.alignment();
+    for (int k = 1; k <= 6; ++k) {
+        Vector3 p0 = this->spline("Main Spline Group", 0)->GetPositionAtDistance(kStationPos[route][0][k]);
+        Vector3 p1 =
+            this->spline("Main Spline Group", 1)->GetPositionAtDistance(kStationPos[route][1][7 - k]);
+        Range platform = data.stations[size_t(k - 1)].platform;
+        for (Vector3 p : {p0, p1}) {
+            float u = line.project(p, kStationPos[route][0][k], 400).x;
+            EXPECT_TRUE(platform.contains(u)) << "station " << k << " mark at u " << u;
+        }
+    }
+}
+
+TYPED_TEST(RouteWorldTest, OtherTrainsStopsLieAtPlatforms) {
+    constexpr int route = TestFixture::route;
+    RouteWorld& b = *this->built;
+    const Alignment& line = b.alignment();
+    for (int i = 0; i < (route == 3 ? 8 : 2); ++i) {
+        // Double-track routes: 40 m past each of the direction's marks; route 3: its own list.
+        std::vector<float> stops = kAiStops[i];
+        if (route != 3) {
+            stops.clear();
+            for (int k = 1; k <= 6; ++k)
+                stops.push_back(kStationPos[route][i][k] + 40);
+        }
+        for (float stop : stops) {
+            Spline* s = this->spline("AI Spline Group", i);
+            if (stop > s->Length() - 60) continue; // the AI train is removed before it gets there
+            Vector3 p = s->GetPositionAtDistance(stop);
+            float u = line.project(p, 6000, 7000).x;
+            bool onPlatform = false;
+            for (const StationData& st : b.data().stations)
+                onPlatform |= st.platform.contains(u);
+            EXPECT_TRUE(onPlatform) << "AI spline " << i << " stop " << stop << " at u " << u;
+        }
+    }
+}
+
+TYPED_TEST(RouteWorldTest, SceneHasTheNamedObjectsTheDriveFinds) {
+    GameObject* stopper = GameObject::Find("Stopper");
+    ASSERT_NE(stopper, nullptr);
+    EXPECT_EQ(stopper->tag, "StaticObjects");
+    GameObject* cam = GameObject::Find("Main Camera");
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->tag, "MainCamera");
+    ASSERT_NE(cam->GetComponent<Camera>(), nullptr);
+    EXPECT_GE(cam->GetComponent<Camera>()->farClipPlane, 1000);
+    EXPECT_NE(cam->GetComponent<AudioListener>(), nullptr);
+    EXPECT_NE(cam->transform.Find("Fog"), nullptr);
+    GameObject* sun = GameObject::Find("Directional light");
+    ASSERT_NE(sun, nullptr);
+    EXPECT_EQ(sun->GetComponent<Light>()->type, LightType::Directional);
+    ASSERT_NE(this->environment, nullptr);
+    EXPECT_EQ(this->environment->name, "Environment");
+    EXPECT_FALSE(this->environment->activeSelf());
+}
