@@ -63,9 +63,6 @@ RouteData RouteData::load(int route) {
         }
         for (const json& p : j.at("profile"))
             r.profile.push_back({p.at(0).get<float>(), p.at(1).get<float>()});
-        for (int d = 0; d < 2; ++d)
-            for (int s = 0; s < 7; ++s)
-                r.stationPos[d][s] = j.at("stationPos").at(d).at(s).get<float>();
         for (const json& s : j.at("stations")) {
             StationData st;
             st.name = s.at("name").get<std::string>();
@@ -74,9 +71,6 @@ RouteData RouteData::load(int route) {
             st.building = s.value("building", true);
             r.stations.push_back(st);
         }
-        for (int d = 0; d < 2; ++d)
-            for (int e = 0; e < 2; ++e)
-                r.bufferLimit[d][e] = j.at("bufferLimit").at(d).at(e).get<float>();
         for (const json& b : j.value("bridges", json::array()))
             r.bridges.push_back(readRange(b));
         for (const json& t : j.value("tunnels", json::array()))

@@ -1,8 +1,8 @@
 #pragma once
 // One route as data, read from authoring/data/routes/route<n>.json: the line's alignment and
 // gradient profile, the tracks, the splines' lengths, stopping marks, platforms, bridges and
-// tunnels, buffer stops and the scenery's character. Positions along the line ("u") are metres
-// along direction 0's track.
+// tunnels and the scenery's character. Stopping marks and buffer limits are the drive's tables. Positions
+// along the line ("u") are metres along direction 0's track.
 #include "engine/core/Math.h"
 
 #include <string>
@@ -66,8 +66,7 @@ class RouteData {
     Vector3 start{0};
     float heading = 0; // degrees, 0 = +z
     std::vector<AlignmentSegment> segments;
-    std::vector<Vector2> profile; // (u, rail height)
-    float stationPos[2][7] = {};
+    std::vector<Vector2> profile;      // (u, rail height)
     std::vector<StationData> stations; // station 1-6 of direction 0
     float bufferLimit[2][2] = {};      // [direction][rear, front], metres along that direction's spline
     std::vector<Range> bridges;

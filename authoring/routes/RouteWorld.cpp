@@ -1,12 +1,14 @@
 #include "authoring/routes/RouteWorld.h"
 
 #include "authoring/routes/RouteScenes.h"
+#include "authoring/trains/MeshKit.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "game/drive/Game.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -34,7 +36,7 @@ void RouteWorld::buildStopper() const {
     // follower leaves it standing between placements.
     GameObject* stopper = GameObject::Create("Stopper");
     stopper->tag = "StaticObjects";
-    stopper->transform.setPosition(splines_.trackPoint(0, data_.stationPos[0][1]));
+    stopper->transform.setPosition(splines_.trackPoint(0, game::Game::stationPos[data_.route][0][1]));
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "Stopper";
     const Color board = Color::bytes(250, 250, 250), post = Color::bytes(60, 60, 60),
@@ -47,7 +49,7 @@ void RouteWorld::buildStopper() const {
     }
     auto* r = stopper->AddComponent<MeshRenderer>();
     r->mesh = mesh;
-    r->setMaterial(Material::make(Color::white()));
+    r->setMaterial(vertexColourMaterial("Stopper"));
 }
 
 void RouteWorld::buildCameraAndSky() const {
@@ -60,7 +62,7 @@ void RouteWorld::buildCameraAndSky() const {
     cam->AddComponent<AudioListener>();
     // The weather hides the camera's "Fog" child; the fog itself is the render settings'.
     GameObject::Create("Fog", cam);
-    Vector3 at = splines_.trackPoint(0, data_.stationPos[0][1]);
+    Vector3 at = splines_.trackPoint(0, game::Game::stationPos[data_.route][0][1]);
     cam->transform.setPosition(at + Vector3(-12, 5, -20));
     cam->transform.LookAt(at);
 
@@ -90,8 +92,8 @@ void RouteWorld::buildCameraAndSky() const {
     RenderSettings::fogMode = FogMode::Exponential;
     RenderSettings::fogDensity = sky.density;
     RenderSettings::fogColor = sky.fog;
-    auto skybox = Material::make(sky.zenith, false);
-    skybox->name = "Sky Route" + std::to_string(data_.route);
+    auto skybox = vertexColourMaterial("Sky Route" + std::to_string(data_.route), false);
+    skybox->color = sky.zenith;
     skybox->emission = sky.horizon;
     RenderSettings::skybox = skybox;
     RenderSettings::skyKind = SkyKind::Day;

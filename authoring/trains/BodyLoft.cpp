@@ -5,47 +5,6 @@
 
 namespace velmora::authoring {
 
-void addTriangle(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Color col, Vector3 outwardDir) {
-    Vector3 n = glm::cross(b - a, c - a);
-    float len = glm::length(n);
-    if (len < 1e-9f) return;
-    n /= len;
-    if (glm::dot(n, outwardDir) < 0) {
-        std::swap(b, c);
-        n = -n;
-    }
-    auto base = uint32_t(m.positions.size());
-    for (Vector3 p : {a, b, c}) {
-        m.positions.push_back(p);
-        m.normals.push_back(n);
-        m.colors.push_back(col);
-    }
-    m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
-}
-
-void addQuad(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color col, Vector3 outwardDir) {
-    Vector3 n = glm::cross(c - a, d - b);
-    float len = glm::length(n);
-    if (len < 1e-9f) {
-        // Degenerate diagonal pair (a folded quad): fall back to its two triangles.
-        addTriangle(m, a, b, c, col, outwardDir);
-        addTriangle(m, a, c, d, col, outwardDir);
-        return;
-    }
-    n /= len;
-    if (glm::dot(n, outwardDir) < 0) {
-        std::swap(b, d);
-        n = -n;
-    }
-    auto base = uint32_t(m.positions.size());
-    for (Vector3 p : {a, b, c, d}) {
-        m.positions.push_back(p);
-        m.normals.push_back(n);
-        m.colors.push_back(col);
-    }
-    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-}
-
 BodyLoft::BodyLoft(std::vector<Point> halfProfile, float baseY)
     : profile_(std::move(halfProfile)), baseY_(baseY) {}
 

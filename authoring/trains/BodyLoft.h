@@ -2,6 +2,7 @@
 // A car body made of cross-sections along the car's z axis: one half profile (x >= 0, y up),
 // mirrored, scaled per section in width and height. Long noses are sections that shrink towards
 // the tip. Every face is flat-shaded and painted by the band of the profile it belongs to.
+#include "authoring/trains/MeshKit.h"
 #include "engine/core/Math.h"
 #include "engine/render/Mesh.h"
 
@@ -44,10 +45,5 @@ class BodyLoft {
     float baseY_;
     std::vector<Section> sections_;
 };
-
-// Flat-shaded quad and triangle helpers shared by the train and route builders: vertices are
-// not shared, the normal faces `outward` (any point outside the face, or a direction).
-void addQuad(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color col, Vector3 outwardDir);
-void addTriangle(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Color col, Vector3 outwardDir);
 
 } // namespace velmora::authoring

@@ -7,12 +7,6 @@
 #include <cmath>
 
 namespace velmora::authoring {
-namespace {
-void box(Mesh& m, Vector3 centre, Vector3 size, Color c, Quaternion rot = Quaternion(1, 0, 0, 0)) {
-    auto b = Mesh::box(size, c);
-    m.append(*b, glm::translate(Matrix4(1), centre) * glm::mat4_cast(rot));
-}
-} // namespace
 
 CabInterior::CabInterior(const TrainStyle& style, Vector3 eye, float halfWidth)
     : style_(style), eye_(eye), halfWidth_(halfWidth) {}
@@ -33,39 +27,39 @@ MeshPtr CabInterior::build() const {
     const float floorY = y - 1.25f;
 
     // Floor, roof panel and back wall with a door.
-    box(*m, {0, floorY, (front + back) * 0.5f}, {2 * w, 0.06f, len}, floor);
-    box(*m, {0, y + 0.62f, (front + back) * 0.5f - 0.1f}, {2 * w, 0.05f, len + 0.2f}, roof);
-    box(*m, {0, y - 0.3f, back}, {2 * w, 1.9f, 0.05f}, wall);
-    box(*m, {0.45f, y - 0.35f, back + 0.03f}, {0.7f, 1.8f, 0.03f}, Color::bytes(120, 122, 118));
+    appendBox(*m, {0, floorY, (front + back) * 0.5f}, {2 * w, 0.06f, len}, floor);
+    appendBox(*m, {0, y + 0.62f, (front + back) * 0.5f - 0.1f}, {2 * w, 0.05f, len + 0.2f}, roof);
+    appendBox(*m, {0, y - 0.3f, back}, {2 * w, 1.9f, 0.05f}, wall);
+    appendBox(*m, {0.45f, y - 0.35f, back + 0.03f}, {0.7f, 1.8f, 0.03f}, Color::bytes(120, 122, 118));
 
     // Side walls: below and above the side windows, and the posts between.
     for (float s : {-1.0f, 1.0f}) {
-        box(*m, {s * w, floorY + 0.55f, (front + back) * 0.5f}, {0.05f, 1.1f, len}, wall);
-        box(*m, {s * w, y + 0.52f, (front + back) * 0.5f}, {0.05f, 0.22f, len}, wall);
-        box(*m, {s * w, y + 0.05f, back + 0.25f}, {0.05f, 0.8f, 0.5f}, wall);
-        box(*m, {s * w, y + 0.05f, z + 0.3f}, {0.05f, 0.8f, 0.12f}, panel);
+        appendBox(*m, {s * w, floorY + 0.55f, (front + back) * 0.5f}, {0.05f, 1.1f, len}, wall);
+        appendBox(*m, {s * w, y + 0.52f, (front + back) * 0.5f}, {0.05f, 0.22f, len}, wall);
+        appendBox(*m, {s * w, y + 0.05f, back + 0.25f}, {0.05f, 0.8f, 0.5f}, wall);
+        appendBox(*m, {s * w, y + 0.05f, z + 0.3f}, {0.05f, 0.8f, 0.12f}, panel);
         // Windscreen corner pillars.
-        box(*m, {s * (w - 0.12f), y + 0.05f, front}, {0.12f, 1.2f, 0.08f}, panel,
-            math::angleAxis(s * 25.0f, {0, 1, 0}));
+        appendBox(*m, {s * (w - 0.12f), y + 0.05f, front}, {0.12f, 1.2f, 0.08f}, panel,
+                  math::angleAxis(s * 25.0f, {0, 1, 0}));
     }
     // Windscreen frame: top rail and sill; a centre post on narrow fronts.
-    box(*m, {0, y + 0.52f, front}, {2 * w, 0.22f, 0.08f}, panel);
-    box(*m, {0, y - 0.42f, front + 0.05f}, {2 * w, 0.12f, 0.3f}, panel);
-    if (style_.noseLength < 1.2f) box(*m, {0, y + 0.05f, front}, {0.08f, 0.95f, 0.06f}, panel);
+    appendBox(*m, {0, y + 0.52f, front}, {2 * w, 0.22f, 0.08f}, panel);
+    appendBox(*m, {0, y - 0.42f, front + 0.05f}, {2 * w, 0.12f, 0.3f}, panel);
+    if (style_.noseLength < 1.2f) appendBox(*m, {0, y + 0.05f, front}, {0.08f, 0.95f, 0.06f}, panel);
     // Sun visor.
-    box(*m, {x, y + 0.42f, front - 0.2f}, {0.9f, 0.02f, 0.3f}, Color::bytes(30, 40, 30),
-        math::angleAxis(-20.0f, {1, 0, 0}));
+    appendBox(*m, {x, y + 0.42f, front - 0.2f}, {0.9f, 0.02f, 0.3f}, Color::bytes(30, 40, 30),
+              math::angleAxis(-20.0f, {1, 0, 0}));
 
     // Desk: body, sloped instrument panel, side console; the seat behind.
-    box(*m, {x, y - 0.85f, z + 0.62f}, {1.5f, 0.75f, 0.55f}, desk);
-    box(*m, {x, y - 0.5f, z + 0.76f}, {1.5f, 0.06f, 0.45f}, panel, math::angleAxis(-28.0f, {1, 0, 0}));
-    box(*m, {x - 0.55f, y - 0.62f, z + 0.38f}, {0.45f, 0.04f, 0.3f}, panel);
-    box(*m, {-x * 0.3f, y - 0.85f, z + 0.62f}, {2 * w - 1.6f, 0.7f, 0.5f}, desk);
-    box(*m, {x, floorY + 0.5f, z - 0.35f}, {0.55f, 0.1f, 0.5f}, Color::bytes(40, 50, 80));
-    box(*m, {x, floorY + 0.95f, z - 0.6f}, {0.55f, 0.8f, 0.1f}, Color::bytes(40, 50, 80));
+    appendBox(*m, {x, y - 0.85f, z + 0.62f}, {1.5f, 0.75f, 0.55f}, desk);
+    appendBox(*m, {x, y - 0.5f, z + 0.76f}, {1.5f, 0.06f, 0.45f}, panel, math::angleAxis(-28.0f, {1, 0, 0}));
+    appendBox(*m, {x - 0.55f, y - 0.62f, z + 0.38f}, {0.45f, 0.04f, 0.3f}, panel);
+    appendBox(*m, {-x * 0.3f, y - 0.85f, z + 0.62f}, {2 * w - 1.6f, 0.7f, 0.5f}, desk);
+    appendBox(*m, {x, floorY + 0.5f, z - 0.35f}, {0.55f, 0.1f, 0.5f}, Color::bytes(40, 50, 80));
+    appendBox(*m, {x, floorY + 0.95f, z - 0.6f}, {0.55f, 0.8f, 0.1f}, Color::bytes(40, 50, 80));
     // Power and brake handles.
-    box(*m, {x - 0.45f, y - 0.45f, z + 0.45f}, {0.04f, 0.18f, 0.04f}, Color::bytes(20, 20, 20));
-    box(*m, {x + 0.45f, y - 0.45f, z + 0.45f}, {0.04f, 0.18f, 0.04f}, Color::bytes(180, 30, 30));
+    appendBox(*m, {x - 0.45f, y - 0.45f, z + 0.45f}, {0.04f, 0.18f, 0.04f}, Color::bytes(20, 20, 20));
+    appendBox(*m, {x + 0.45f, y - 0.45f, z + 0.45f}, {0.04f, 0.18f, 0.04f}, Color::bytes(180, 30, 30));
 
     // Gauges on the panel: rings around dark faces.
     // Rings face the driver: their -z normal turned up towards the eye.
@@ -81,8 +75,8 @@ MeshPtr CabInterior::build() const {
     if (style_.noseLength > 3.0f) {
         float reach = style_.noseLength * 0.7f;
         Quaternion slope = math::angleAxis(glm::degrees(std::atan2(0.9f, reach)), {1, 0, 0});
-        box(*m, {0, y - 0.95f, front + reach * 0.5f + 0.2f}, {2 * w * 0.8f, 0.05f, reach}, style_.body,
-            slope);
+        appendBox(*m, {0, y - 0.95f, front + reach * 0.5f + 0.2f}, {2 * w * 0.8f, 0.05f, reach}, style_.body,
+                  slope);
     }
     m->touch();
     return m;
@@ -94,12 +88,13 @@ MeshPtr CabInterior::buildDisplays() const {
     const float x = eye_.x, y = eye_.y, z = eye_.z;
     Quaternion tilt = math::angleAxis(-28.0f, {1, 0, 0});
     // Two screens on the panel and a row of lamps.
-    box(*m, {x - 0.5f, y - 0.465f, z + 0.76f}, {0.22f, 0.012f, 0.15f}, Color::bytes(60, 120, 170), tilt);
-    box(*m, {x + 0.5f, y - 0.465f, z + 0.76f}, {0.22f, 0.012f, 0.15f}, Color::bytes(40, 140, 90), tilt);
+    appendBox(*m, {x - 0.5f, y - 0.465f, z + 0.76f}, {0.22f, 0.012f, 0.15f}, Color::bytes(60, 120, 170),
+              tilt);
+    appendBox(*m, {x + 0.5f, y - 0.465f, z + 0.76f}, {0.22f, 0.012f, 0.15f}, Color::bytes(40, 140, 90), tilt);
     const Color lamps[] = {Color::bytes(40, 200, 60), Color::bytes(230, 180, 30), Color::bytes(220, 40, 30),
                            Color::bytes(60, 120, 230)};
     for (int i = 0; i < 4; ++i)
-        box(*m, {x - 0.15f + 0.1f * i, y - 0.47f, z + 0.62f}, {0.035f, 0.02f, 0.035f}, lamps[i], tilt);
+        appendBox(*m, {x - 0.15f + 0.1f * i, y - 0.47f, z + 0.62f}, {0.035f, 0.02f, 0.035f}, lamps[i], tilt);
     m->touch();
     return m;
 }

@@ -2,6 +2,7 @@
 
 #include "authoring/trains/BodyLoft.h"
 #include "authoring/trains/CabInterior.h"
+#include "authoring/trains/MeshKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -25,25 +26,6 @@ std::map<std::string, MaterialPtr>& materialCache() {
     return cache;
 }
 
-Color shade(Color c, float f) {
-    return {c.r * f, c.g * f, c.b * f, c.a};
-}
-
-void box(Mesh& m, Vector3 centre, Vector3 size, Color c, Quaternion rot = Quaternion(1, 0, 0, 0)) {
-    auto b = Mesh::box(size, c);
-    m.append(*b, glm::translate(Matrix4(1), centre) * glm::mat4_cast(rot));
-}
-
-// A thin bar between two points (pantograph arms).
-void bar(Mesh& m, Vector3 a, Vector3 b, float thickness, Color c) {
-    Vector3 d = b - a;
-    float len = glm::length(d);
-    if (len < 1e-4f) return;
-    Quaternion rot =
-        math::lookRotation(d / len, std::abs(d.y / len) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0));
-    box(m, (a + b) * 0.5f, {thickness, thickness, len}, c, rot);
-}
-
 void wheelset(Mesh& m, Vector3 centre, float gaugeHalf, Color c) {
     for (float s : {-1.0f, 1.0f}) {
         auto wheel = Mesh::cylinder(0.45f, 0.13f, 14, c);
@@ -51,7 +33,7 @@ void wheelset(Mesh& m, Vector3 centre, float gaugeHalf, Color c) {
                      glm::mat4_cast(math::angleAxis(-90.0f, {0, 0, 1}));
         m.append(*wheel, at);
     }
-    bar(m, centre - Vector3(gaugeHalf, 0, 0), centre + Vector3(gaugeHalf, 0, 0), 0.16f, shade(c, 0.8f));
+    appendBar(m, centre - Vector3(gaugeHalf, 0, 0), centre + Vector3(gaugeHalf, 0, 0), 0.16f, shade(c, 0.8f));
 }
 
 void pantograph(Mesh& m, float z, float roofY, float headY) {
@@ -60,18 +42,18 @@ void pantograph(Mesh& m, float z, float roofY, float headY) {
     const Color insulator = Color::bytes(220, 210, 190);
     for (float x : {-0.55f, 0.55f})
         for (float dz : {-0.45f, 0.45f})
-            box(m, {x, roofY + 0.12f, z + dz}, {0.12f, 0.24f, 0.12f}, insulator);
-    box(m, {0, roofY + 0.28f, z}, {1.3f, 0.08f, 1.1f}, frame);
+            appendBox(m, {x, roofY + 0.12f, z + dz}, {0.12f, 0.24f, 0.12f}, insulator);
+    appendBox(m, {0, roofY + 0.28f, z}, {1.3f, 0.08f, 1.1f}, frame);
     float rise = headY - (roofY + 0.32f);
     Vector3 hinge{0, roofY + 0.32f, z - 0.5f};
     Vector3 knee{0, roofY + 0.32f + rise * 0.55f, z + 0.65f};
     Vector3 head{0, headY - 0.05f, z - 0.1f};
     for (float x : {-0.35f, 0.35f})
-        bar(m, hinge + Vector3(x, 0, 0), knee + Vector3(x * 0.3f, 0, 0), 0.07f, arm);
-    bar(m, knee, head, 0.06f, arm);
-    box(m, {0, headY, z - 0.1f}, {1.9f, 0.06f, 0.28f}, frame);
+        appendBar(m, hinge + Vector3(x, 0, 0), knee + Vector3(x * 0.3f, 0, 0), 0.07f, arm);
+    appendBar(m, knee, head, 0.06f, arm);
+    appendBox(m, {0, headY, z - 0.1f}, {1.9f, 0.06f, 0.28f}, frame);
     for (float x : {-0.95f, 0.95f})
-        box(m, {x, headY - 0.06f, z - 0.1f}, {0.2f, 0.05f, 0.3f}, frame);
+        appendBox(m, {x, headY - 0.06f, z - 0.1f}, {0.2f, 0.05f, 0.3f}, frame);
 }
 
 constexpr float kEndGap = 0.15f;         // bodies stop short of the car's length; gangways fill it
@@ -96,18 +78,15 @@ const char* CarBuilder::roleName(CarRole role) {
 }
 
 CarBuilder::CarBuilder(int model, bool forMenu)
-    : model_(model), forMenu_(forMenu), style_(kTrainStyles[model]), arrangement_(kTrainArrangement[model]) {
+    : model_(model), forMenu_(forMenu), style_(kTrainStyles[model]), arrangement_(arrangementOf(model)) {
     auto& mats = materialCache();
     std::string name = "Train" + std::to_string(model);
     if (!mats.count(name)) {
-        auto m = Material::make(Color::white());
-        m->name = name;
-        mats[name] = m;
+        mats[name] = vertexColourMaterial(name);
     }
     material_ = mats[name];
     if (!mats.count("TrainLamps")) {
-        auto m = Material::make(Color::white(), false);
-        m->name = "TrainLamps";
+        auto m = vertexColourMaterial("TrainLamps", false);
         m->emission = Color::bytes(90, 90, 80);
         mats["TrainLamps"] = m;
     }
@@ -374,17 +353,17 @@ MeshPtr CarBuilder::bodyMesh(CarRole role, const Plan& p) const {
     if (s.kind == TrainKind::Articulated && !p.machine) {
         for (float z : {-L / 2 + 0.8f, L / 2 - 0.8f}) {
             wheelset(*mesh, {0, 0.45f, z}, gaugeHalf, gear);
-            box(*mesh, {0, 0.75f, z}, {2.2f, 0.3f, 0.8f}, gear);
+            appendBox(*mesh, {0, 0.75f, z}, {2.2f, 0.3f, 0.8f}, gear);
         }
     } else {
         float inset = std::min(3.2f, L * 0.18f);
         for (float zc : {-L / 2 + inset, L / 2 - inset}) {
-            box(*mesh, {0, 0.62f, zc}, {2.3f, 0.36f, 2.9f}, gear);
+            appendBox(*mesh, {0, 0.62f, zc}, {2.3f, 0.36f, 2.9f}, gear);
             for (float dz : {-1.25f, 1.25f})
                 wheelset(*mesh, {0, 0.45f, zc + dz}, gaugeHalf, gear);
         }
         float under = L - 2 * inset - 3.6f;
-        if (under > 1.0f) box(*mesh, {0, baseY - 0.25f, 0}, {2.0f, 0.5f, under}, shade(gear, 1.3f));
+        if (under > 1.0f) appendBox(*mesh, {0, baseY - 0.25f, 0}, {2.0f, 0.5f, under}, shade(gear, 1.3f));
     }
     // Roof: pantographs on the wire, cooling and air-conditioning boxes.
     const float wireY = 5.5f;
@@ -393,18 +372,19 @@ MeshPtr CarBuilder::bodyMesh(CarRole role, const Plan& p) const {
     if (p.passenger) {
         for (float z : {-L / 4, L / 4})
             if (!p.cab || z < zNose - 2.0f)
-                box(*mesh, {0, roofY + 0.12f, z}, {1.5f, 0.3f, 2.2f}, shade(s.roof, 0.85f));
+                appendBox(*mesh, {0, roofY + 0.12f, z}, {1.5f, 0.3f, 2.2f}, shade(s.roof, 0.85f));
     } else if (p.machine) {
-        box(*mesh, {0, roofY + 0.1f, 0}, {1.6f, 0.25f, L * 0.3f}, shade(s.roof, 0.8f));
+        appendBox(*mesh, {0, roofY + 0.1f, 0}, {1.6f, 0.25f, L * 0.3f}, shade(s.roof, 0.8f));
         if (!s.electric)
-            box(*mesh, {0, roofY + 0.25f, -L * 0.1f}, {0.5f, 0.5f, 0.8f}, Color::bytes(30, 30, 30));
+            appendBox(*mesh, {0, roofY + 0.25f, -L * 0.1f}, {0.5f, 0.5f, 0.8f}, Color::bytes(30, 30, 30));
     }
     // Gangway bellows at the ends that meet another car.
-    if (!p.cab) box(*mesh, {0, floorY + 1.0f, zFront + 0.05f}, {1.3f, 2.0f, 0.4f}, Color::bytes(30, 30, 32));
+    if (!p.cab)
+        appendBox(*mesh, {0, floorY + 1.0f, zFront + 0.05f}, {1.3f, 2.0f, 0.4f}, Color::bytes(30, 30, 32));
     if (!(p.machine && s.kind == TrainKind::Locomotive && style_.family == TrainFamily::Open))
-        box(*mesh, {0, floorY + 1.0f, zRear - 0.05f}, {1.3f, 2.0f, 0.4f}, Color::bytes(30, 30, 32));
+        appendBox(*mesh, {0, floorY + 1.0f, zRear - 0.05f}, {1.3f, 2.0f, 0.4f}, Color::bytes(30, 30, 32));
     else
-        box(*mesh, {0, baseY + 0.05f, zRear - 0.2f}, {0.3f, 0.25f, 0.5f}, gear); // coupler
+        appendBox(*mesh, {0, baseY + 0.05f, zRear - 0.2f}, {0.3f, 0.25f, 0.5f}, gear); // coupler
     mesh->touch();
     cache[key(part)] = mesh;
     return mesh;
@@ -421,12 +401,12 @@ MeshPtr CarBuilder::doorLeafMesh() const {
     const float t = 0.05f;
     const Color panel = style_.door;
     // The leaf's origin is its centre; a window in its upper half.
-    box(*m, {0, -h / 2 + 0.55f, 0}, {t, 1.1f, w}, panel);
-    box(*m, {0, h / 2 - 0.08f, 0}, {t, 0.16f, w}, panel);
+    appendBox(*m, {0, -h / 2 + 0.55f, 0}, {t, 1.1f, w}, panel);
+    appendBox(*m, {0, h / 2 - 0.08f, 0}, {t, 0.16f, w}, panel);
     float glassH = h - 1.1f - 0.16f;
-    box(*m, {0, -h / 2 + 1.1f + glassH / 2, 0}, {t * 0.6f, glassH, w - 0.16f}, style_.window);
+    appendBox(*m, {0, -h / 2 + 1.1f + glassH / 2, 0}, {t * 0.6f, glassH, w - 0.16f}, style_.window);
     for (float dz : {-(w / 2 - 0.04f), w / 2 - 0.04f})
-        box(*m, {0, -h / 2 + 1.1f + glassH / 2, dz}, {t, glassH, 0.08f}, panel);
+        appendBox(*m, {0, -h / 2 + 1.1f + glassH / 2, dz}, {t, glassH, 0.08f}, panel);
     m->touch();
     cache[key("door")] = m;
     return m;
@@ -528,13 +508,14 @@ GameObject* CarBuilder::build(CarRole role, GameObject* parent) const {
             float y = tipBottom + (tipTop - tipBottom) * (longNose ? 0.35f : 0.2f);
             float x = halfWidth() * std::max(0.3f, style_.noseTipWidth) * 0.6f;
             for (float s : {-1.0f, 1.0f}) {
-                box(*m, {s * x, y, p.length / 2 - 0.03f}, {0.26f, 0.12f, 0.08f}, Color::bytes(255, 250, 230));
-                box(*m, {s * (x + 0.2f), y, p.length / 2 - 0.05f}, {0.1f, 0.1f, 0.08f},
-                    Color::bytes(230, 20, 20));
+                appendBox(*m, {s * x, y, p.length / 2 - 0.03f}, {0.26f, 0.12f, 0.08f},
+                          Color::bytes(255, 250, 230));
+                appendBox(*m, {s * (x + 0.2f), y, p.length / 2 - 0.05f}, {0.1f, 0.1f, 0.08f},
+                          Color::bytes(230, 20, 20));
             }
             if (!longNose)
-                box(*m, {0, tipTop - 0.2f, p.length / 2 - 0.05f}, {0.2f, 0.1f, 0.08f},
-                    Color::bytes(255, 250, 230));
+                appendBox(*m, {0, tipTop - 0.2f, p.length / 2 - 0.05f}, {0.2f, 0.1f, 0.08f},
+                          Color::bytes(255, 250, 230));
             cache[lampKey] = m;
         }
         GameObject* lamps = GameObject::Create("Lamps", body);

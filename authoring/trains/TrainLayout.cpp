@@ -3,7 +3,7 @@
 namespace velmora::authoring {
 
 TrainLayout::TrainLayout(int model) : model_(model) {
-    const CarArrangement& a = kTrainArrangement[model];
+    const CarArrangement a = arrangementOf(model);
     const bool secondIsOwnType = model == 1 || model == 2 || model == 3 || model == 8 || model == 12;
     const float x = secondIsOwnType ? a.c3 : a.c1;
     const TrainFamily family = kTrainStyles[model].family;

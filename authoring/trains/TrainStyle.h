@@ -2,30 +2,20 @@
 // How each of the twelve train models looks: its kind of train, the shape of its cab ends and
 // its livery. Car lengths come from the arrangement table; everything else is chosen here.
 #include "engine/core/Math.h"
+#include "game/drive/TrainManager.h"
 
 namespace velmora::authoring {
 
-// The car lengths by model, laid out like the train assembly's arrangement table: c0 = first
-// car's reference point to the train's front, c1 = middle car length, c2 = gap, c3 = second car
-// length (0 where the second car is a middle-car type).
+// The car lengths by model, from the train assembly's arrangement table: c0 = first car's
+// reference point to the train's front, c1 = middle car length, c2 = gap, c3 = second car length
+// (0 where the second car is a middle-car type).
 struct CarArrangement {
     float c0, c1, c2, c3;
 };
-inline constexpr CarArrangement kTrainArrangement[13] = {
-    {0, 0, 0, 0},                 //
-    {8.8f, 17.935f, 0.1f, 17.6f}, // 1
-    {7.9f, 10.6f, 0.1f, 10.19f},  // 2
-    {8.8f, 17.935f, 0.1f, 17.6f}, // 3
-    {6.43f, 19.74f, 0.1f, 0},     // 4
-    {6.43f, 19.74f, 0.1f, 0},     // 5
-    {9.5f, 18, 0.1f, 0},          // 6
-    {9.8f, 13.7f, 0.2f, 0},       // 7
-    {10, 17.15f, 0.2f, 17.36f},   // 8
-    {9.6399f, 18.54f, 0.2f, 0},   // 9
-    {9.6399f, 18.54f, 0.2f, 0},   // 10
-    {9.6399f, 18.54f, 0.2f, 0},   // 11
-    {8.8f, 17.935f, 0.1f, 17.6f}, // 12
-};
+inline CarArrangement arrangementOf(int model) {
+    const float* row = game::TrainManager::trainArrangement[model];
+    return {row[0], row[1], row[2], row[3]};
+}
 
 // Which cars a model has besides "FirstCar" and "MidCar".
 enum class TrainFamily {

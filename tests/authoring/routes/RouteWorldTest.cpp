@@ -6,6 +6,9 @@
 #include "engine/render/Light.h"
 #include "engine/spline/Spline.h"
 #include "engine/testing/HeadlessWorld.h"
+#include "game/drive/Game.h"
+#include "game/route/DoorsOpen.h"
+#include "game/route/SignalManager.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +19,8 @@ using namespace velmora::authoring;
 
 namespace {
 
-// The stopping marks and lengths as the drive's tables give them, independent of the data files.
-constexpr float kStationPos[4][2][7] = {
-    {},
-    {{0, 150, 2314, 4951, 7078, 9696, 12827}, {0, 200, 3294, 5901, 8056, 10674, 12848}},
-    {{0, 204, 1576.9f, 5514, 7492, 9297, 11878}, {0, 260, 2900, 4647, 6679, 10617, 11924}},
-    {{0, 150, 2244, 4934, 7085, 9688, 12761}, {0, 250, 3300, 5906, 8056, 10737, 12800}},
-};
+const auto& kStationPos = game::Game::stationPos;
+// The lengths as the other trains' tables give them.
 constexpr float kSplineLength[4][2] = {{0, 0}, {12836.7f, 12859.8f}, {12000, 11992}, {12868, 12868}};
 constexpr float kAiSplineLength[4][8] = {
     {},
@@ -30,24 +28,9 @@ constexpr float kAiSplineLength[4][8] = {
     {12000, 11992},
     {5101, 1557, 1214, 3969, 5101, 1557, 1214, 3969},
 };
-// Rear and front buffer limits by route and direction.
-constexpr float kBufferLimit[4][2][2] = {{},
-                                         {{3, 12836.5f}, {30.88f, 12859.5f}},
-                                         {{57.63f, 11890.3f}, {110.6f, 11934}},
-                                         {{48, 12785}, {77.3f, 12814}}};
 // The other trains' stops along each AI spline of route 3.
 const std::vector<float> kAiStops[8] = {{2257, 4866},      {}, {881}, {800, 3904},
                                         {715, 3381, 5435}, {}, {770}, {3332}};
-
-// Side of the train whose doors open at a platform: 1 = leaves with local x < 0, 2 = x >= 0.
-[[maybe_unused]] int doorSide(int route, int direction, int stCamCount) {
-    if (route == 1) return 2;
-    if (route == 3) {
-        if (direction == 0) return stCamCount == 4 ? 1 : 2;
-        return stCamCount == 3 ? 2 : 1;
-    }
-    return 1;
-}
 
 template <int R> struct RouteNumber { static constexpr int value = R; };
 

@@ -90,7 +90,7 @@ TEST_P(TrainFactoryTest, TemplateHasTheFamilysCarsAndTheNamedChildren) {
 
     // The cab anchor sits inside the cab, behind the front and within the body's width.
     Vector3 eye = first->TransformPoint(first->Find("CamPos0")->localPosition()) - first->position();
-    float c0 = kTrainArrangement[c.model].c0;
+    float c0 = arrangementOf(c.model).c0;
     EXPECT_LT(eye.z, c0 - 0.5f);
     EXPECT_GT(eye.z, 0.0f);
     EXPECT_LT(std::abs(eye.x), 1.4f);
@@ -132,7 +132,7 @@ TEST_P(TrainFactoryTest, OpeningALeafMovesItOutAndAlongTheCarInMetres) {
     for (GameObject* d : doorsOf(train)) {
         GameObject* car = carOf(d, c.model);
         float halfLength = CarBuilder(c.model, false).length(CarRole::Mid) * 0.5f;
-        if (car->name == "FirstCar" || car->name == "LastCar") halfLength = kTrainArrangement[c.model].c0;
+        if (car->name == "FirstCar" || car->name == "LastCar") halfLength = arrangementOf(c.model).c0;
         Vector3 closed = d->transform.position();
         Vector3 p = d->transform.localPosition();
         int fb;
@@ -156,7 +156,7 @@ TEST_P(TrainFactoryTest, OpeningALeafMovesItOutAndAlongTheCarInMetres) {
 
 TEST_P(TrainFactoryTest, CarsHaveTheArrangementTablesLengths) {
     const ModelCase& c = GetParam();
-    const CarArrangement& a = kTrainArrangement[c.model];
+    const CarArrangement a = arrangementOf(c.model);
     GameObject* train = buildTrainModel(c.model);
     CarBuilder builder(c.model, false);
     for (auto& ch : train->children()) {
