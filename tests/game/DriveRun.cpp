@@ -23,13 +23,18 @@ using namespace velmora::game;
 void DriveRun::SetUp() {
     PrefsTest::SetUp();
     PluginManager::resetStatics();
-    world = std::make_unique<HeadlessWorld>();
+    newWorld(1.0 / 30.0);
+    LevelManagement::firstRunStep();
+}
+
+void DriveRun::newWorld(double frameSeconds) {
+    world.reset();
+    world = std::make_unique<HeadlessWorld>(frameSeconds);
     installUISystem();
     registerTestTrains();
     for (int r = 1; r <= 3; ++r)
         registerTestRoute(r);
     authoring::registerMainMenuScene();
-    LevelManagement::firstRunStep();
 }
 
 void DriveRun::TearDown() {

@@ -11,6 +11,8 @@ class DriveRun : public PrefsTest {
     std::unique_ptr<HeadlessWorld> world;
 
     void SetUp() override;
+    // A fresh engine at another frame time, with the test scenes registered again.
+    void newWorld(double frameSeconds);
     void TearDown() override;
     // Loads "Route" + the chosen route and steps until the opening sequence waits for the doors.
     void load();

@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "game/control/InputController.h"
 #include "game/control/ThrottleManager.h"
@@ -14,6 +16,7 @@
 #include "game/scoring/CompletionManager.h"
 #include "game/scoring/MessageSystem.h"
 #include "game/services/PluginManager.h"
+#include "game/world/CalculateFrameRate.h"
 #include "game/world/CameraManager.h"
 #include "tests/game/DriveRun.h"
 #include "tests/game/DriveTestScene.h"
@@ -233,6 +236,73 @@ TEST_F(HubTest, OptionsComeFromTheStoredPreferences) {
     EXPECT_EQ(GameObject::Find("unit1")->GetComponent<Text>()->text, "MPH");
     EXPECT_NE(GameObject::Find("Brake"), nullptr); // advanced braking shows the brake lever
     EXPECT_EQ(Application::targetFrameRate, 30);
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- frame-rate check
+
+TEST_F(HubTest, ASlowDeviceGetsReducedDetailOnce) {
+    struct Case {
+        int route;
+        double frameSeconds;
+        bool reduced;
+    };
+    const Case cases[] = {
+        {2, 1.0 / 20, true}, {1, 1.0 / 20, true}, {1, 1.0 / 30, false}, {1, 1.0 / 24, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "route " << c.route << " at " << 1 / c.frameSeconds << " frames/s");
+        newWorld(c.frameSeconds);
+        startQuick(c.route, 1, 3, 1, 3);
+        const float far = Game::cameraManager->mainCamera->farClipPlane;
+        world->advanceSeconds(20.5);
+        EXPECT_EQ(PlayerPrefs::GetInt("graphics"), c.reduced ? 1 : 0);
+        EXPECT_EQ(PlayerPrefs::GetInt("graphicDefault"), c.reduced ? 1 : 0);
+        EXPECT_EQ(PluginManager::shownMessages.size(), c.reduced ? 1u : 0u);
+        // Route 1 draws less far at once; elsewhere the running scene keeps its detail.
+        EXPECT_FLOAT_EQ(Game::cameraManager->mainCamera->farClipPlane, c.reduced && c.route == 1 ? 300 : far);
+        world->step(2);
+        EXPECT_EQ(Game::scriptObject->GetComponent<CalculateFrameRate>() == nullptr, c.reduced);
+        TearDown();
+        SetUp();
+    }
+    // Once reduced, the next drive does not measure again.
+    PlayerPrefs::SetInt("graphicDefault", 1);
+    newWorld(1.0 / 10);
+    startQuick(1, 1, 3, 1, 3);
+    EXPECT_EQ(Game::scriptObject->GetComponent<CalculateFrameRate>(), nullptr);
+    EXPECT_FLOAT_EQ(Game::cameraManager->mainCamera->farClipPlane, 600);
+}
+
+// ---------------------------------------------------------------- cameras
+
+TEST_F(HubTest, TheCameraButtonWalksTheViewsAndTheChaseViewFollows) {
+    PlayerPrefs::SetInt("angleisOn1", 0); // the close chase view is not ticked
+    startQuick(1, 1, 3, 1, 3);
+    CameraManager& cams = *Game::cameraManager;
+    ASSERT_EQ(cams.camCount, 0);
+    ASSERT_TRUE(world->click("CamB"));
+    EXPECT_EQ(cams.camCount, 2); // 1 skipped
+    EXPECT_EQ(PlayerPrefs::GetInt("lastUsedCam"), 2);
+    Transform& cam = cams.mainCamera->gameObject()->transform;
+    EXPECT_EQ(cam.parent(), nullptr);
+    Game::throttleManager->appliedSpeed = 20;
+    Game::throttleManager->accCounter = 40;
+    const float before = cam.position().z;
+    world->advanceSeconds(2);
+    EXPECT_NEAR(cam.position().z - before, 40, 1.5f);                                  // along with the train
+    EXPECT_LT(cam.position().z, Game::trainManager->FirstCar->transform.position().z); // behind it
+    for (int view : {3, 4, 5, -1, 0}) {
+        cams.camSwitch();
+        EXPECT_EQ(cams.camCount, view);
+    }
+    EXPECT_EQ(cam.parent(), &cams.camPos0->transform);
+    for (int n = 0; n <= 6; ++n)
+        PlayerPrefs::SetInt("angleisOn" + std::to_string(n), 0);
+    cams.camSwitch(); // nothing ticked: the cycle stops instead of searching for ever
 }
 
 } // namespace
