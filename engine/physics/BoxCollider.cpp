@@ -1,6 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsSystem.h"
 
 #include <cmath>
 
@@ -22,6 +23,8 @@ BoxCollider::~BoxCollider() {
 
 void BoxCollider::OnEnable() {
     Physics::add(this);
+    // Contacts need the physics step; the first collider brings it, as a canvas brings the UI.
+    installPhysicsSystem();
 }
 void BoxCollider::OnDisable() {
     Physics::remove(this);

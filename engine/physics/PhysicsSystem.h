@@ -38,7 +38,7 @@ private:
     size_t narrowTests_ = 0;
 };
 
-// Installs the contact step (idempotent). Ray casts work without it.
+// Installs the contact step (idempotent); the first enabled collider calls it too.
 void installPhysicsSystem();
 
 } // namespace velmora

@@ -194,6 +194,17 @@ TEST_F(Contacts, EnterFiresOnceOnBothSidesWhenTheOverlapBegins) {
     EXPECT_EQ(contacts.size(), 4u);
 }
 
+TEST(ContactsStep, TheFirstColliderBringsTheContactStep) {
+    HeadlessWorld world;
+    contacts.clear();
+    EXPECT_FALSE(Engine::instance().system<PhysicsSystem>());
+    box("A", {0, 0, 0})->AddComponent<Listener>();
+    box("B", {0.5f, 0, 0});
+    world.step();
+    ASSERT_TRUE(Engine::instance().system<PhysicsSystem>());
+    EXPECT_EQ(contacts.size(), 1u);
+}
+
 TEST_F(Contacts, TriggerReportsTriggerEnter) {
     wall->GetComponent<BoxCollider>()->isTrigger = true;
     slide(1, 5);
