@@ -1,10 +1,16 @@
 #include "tests/game/DriveRun.h"
 
 #include "authoring/drive/MainMenuScene.h"
+#include "authoring/routes/RouteScenes.h"
+#include "authoring/trains/TrainFactory.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
 #include "game/control/CabinManager.h"
+#include "game/control/InputController.h"
 #include "game/control/ThrottleManager.h"
 #include "game/drive/Game.h"
 #include "game/drive/LevelManagement.h"
@@ -27,13 +33,18 @@ void DriveRun::SetUp() {
     LevelManagement::firstRunStep();
 }
 
-void DriveRun::newWorld(double frameSeconds) {
+void DriveRun::newWorld(double frameSeconds, bool realRoutes) {
     world.reset();
     world = std::make_unique<HeadlessWorld>(frameSeconds);
     installUISystem();
-    registerTestTrains();
-    for (int r = 1; r <= 3; ++r)
-        registerTestRoute(r);
+    if (realRoutes) {
+        authoring::registerBuiltInTrains();
+        authoring::registerRouteScenes();
+    } else {
+        registerTestTrains();
+        for (int r = 1; r <= 3; ++r)
+            registerTestRoute(r);
+    }
     authoring::registerMainMenuScene();
 }
 
@@ -90,6 +101,51 @@ float DriveRun::front() const {
 
 float DriveRun::mark(int station) const {
     return Game::stationPos[Game::route][Game::spline][station];
+}
+
+Vector2 DriveRun::leverPoint(const char* collider) {
+    GameObject* g = GameObject::Find(collider);
+    auto* box = g ? g->GetComponent<BoxCollider>() : nullptr;
+    if (!box || !Game::inputController || !Game::inputController->CameraHUD) return {-1, -1};
+    Vector3 s =
+        Game::inputController->CameraHUD->WorldToScreenPoint(g->transform.TransformPoint(box->center));
+    return {s.x, s.y};
+}
+
+void DriveRun::throttleTo(float counter) {
+    ThrottleManager& t = *Game::throttleManager;
+    const Vector2 p = leverPoint("AccCollider");
+    world->drag(p, p + Vector2(0, (counter - t.accCounter) / t.accFactor), 2);
+}
+
+float DriveRun::brakingDistance(float v) {
+    const float dt = static_cast<float>(1.0 / 30.0);
+    float d = 0;
+    while (v >= 0.01f) {
+        v -= 2.5f * (1 + v / 100 * (0.2f - 1)) * dt;
+        d += std::max(v, 0.0f) * dt;
+    }
+    return d;
+}
+
+bool DriveRun::driveToTarget(float cruise, double limit) {
+    const float dt = static_cast<float>(world->frameSeconds());
+    const int target = Game::stCount;
+    const int stopsBefore = Game::stCamCount;
+    throttleTo(cruise);
+    const double until = Time::time + limit;
+    while (Game::stCamCount == stopsBefore && Time::time < until) {
+        const float toGo = mark(target) - front();
+        const float v = Game::throttleManager->appliedSpeed;
+        const float acc = Game::throttleManager->accCounter;
+        if (acc > 0 && toGo <= v * 4 * dt + brakingDistance(v) + 4)
+            throttleTo(0); // the drag itself takes a few frames
+        else if (acc == 0 && v == 0 && toGo > 12)
+            throttleTo(4); // stopped short: creep closer
+        else
+            world->step();
+    }
+    return Game::stCamCount != stopsBefore;
 }
 
 } // namespace velmora::gametest

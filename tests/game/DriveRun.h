@@ -12,7 +12,8 @@ class DriveRun : public PrefsTest {
 
     void SetUp() override;
     // A fresh engine at another frame time, with the test scenes registered again.
-    void newWorld(double frameSeconds);
+    // `realRoutes`: the authored route scenes and train models instead of the test stand-ins.
+    void newWorld(double frameSeconds, bool realRoutes = false);
     void TearDown() override;
     // Loads "Route" + the chosen route and steps until the opening sequence waits for the doors.
     void load();
@@ -26,6 +27,16 @@ class DriveRun : public PrefsTest {
     int doorState() const;
     // Steps until the doors report `state`; false after 20 s.
     bool waitDoors(int state);
+
+    // ---- driving as a player does: through the HUD levers
+    // Where a lever's touch area is on screen, as the HUD camera shows it; (-1, -1) when absent.
+    static Vector2 leverPoint(const char* collider);
+    // Drags the throttle from where it stands to `counter`.
+    void throttleTo(float counter);
+    // Metres the train still rolls from `v` with the throttle closed (simple braking).
+    static float brakingDistance(float v);
+    // Drives to the current target and stands within the stop window; false after `limit` s.
+    bool driveToTarget(float cruise, double limit = 400);
 };
 
 } // namespace velmora::gametest

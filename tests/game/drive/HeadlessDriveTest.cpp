@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/control/CabinManager.h"
@@ -35,58 +36,9 @@ using namespace velmora::game;
 
 namespace {
 
-constexpr float kDt = 1.0f / 30.0f;
-
 class HeadlessDriveTest : public gametest::DriveRun {
   protected:
-    // Where a lever's touch area is on screen, as the HUD camera shows it.
-    static Vector2 leverPoint(const char* collider) {
-        GameObject* g = GameObject::Find(collider);
-        auto* box = g ? g->GetComponent<BoxCollider>() : nullptr;
-        if (!box || !Game::inputController || !Game::inputController->CameraHUD) return {-1, -1};
-        Vector3 s =
-            Game::inputController->CameraHUD->WorldToScreenPoint(g->transform.TransformPoint(box->center));
-        return {s.x, s.y};
-    }
-    // Drags the throttle from where it stands to `counter`, as a finger would.
-    void throttleTo(float counter) {
-        ThrottleManager& t = *Game::throttleManager;
-        const Vector2 p = leverPoint("AccCollider");
-        const float pixels = (counter - t.accCounter) / t.accFactor;
-        world->drag(p, p + Vector2(0, pixels), 2);
-    }
-    // Metres the train still rolls with the throttle closed, by the throttle's own law.
-    static float brakingDistance(float v) {
-        float d = 0;
-        while (v >= 0.01f) {
-            v -= 2.5f * (1 + v / 100 * (0.2f - 1)) * kDt;
-            d += std::max(v, 0.0f) * kDt;
-        }
-        return d;
-    }
-    // Drives to the current target and stands within the window; false after `limit` seconds.
-    bool driveToTarget(float cruise, double limit = 400) {
-        const int target = Game::stCount;
-        const int stopsBefore = Game::stCamCount;
-        throttleTo(cruise);
-        const double until = Time::time + limit;
-        while (Game::stCamCount == stopsBefore && Time::time < until) {
-            const float toGo = mark(target) - front();
-            const float v = Game::throttleManager->appliedSpeed;
-            const float acc = Game::throttleManager->accCounter;
-            if (acc > 0 && toGo <= v * 4 * kDt + brakingDistance(v) + 4)
-                throttleTo(0);
-            else if (acc == 0 && v == 0 && toGo > 12)
-                throttleTo(4); // stopped short: creep closer
-            else
-                world->step();
-        }
-        return Game::stCamCount != stopsBefore;
-    }
-    bool pressDoorButton() {
-        if (world->click("DoorB")) return true;
-        return false;
-    }
+    bool pressDoorButton() { return world->click("DoorB"); }
 };
 
 TEST_F(HeadlessDriveTest, AQuickDriveFromTheOpeningToTheEnd) {
@@ -263,6 +215,33 @@ TEST_F(HeadlessDriveTest, LeavingThroughThePauseMenu) {
     EXPECT_EQ(Time::timeScale, 1);
     EXPECT_EQ(DriveResult::result, DriveResult::Outcome::left);
     EXPECT_EQ(MenuScript::menuEntry, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The same through the authored route and train: the real splines, station marks and model.
+TEST_F(HeadlessDriveTest, ADriveOnTheAuthoredRoute) {
+    newWorld(1.0 / 30.0, true);
+    gametest::chooseQuickDrive(2, 2, 2, 1, 2);
+    load();
+    ASSERT_TRUE(Game::trainManager && Game::trainManager->trainObject);
+    EXPECT_GT(Game::trainManager->totalDoors, 0);
+    EXPECT_FALSE(
+        Game::trainManager->FirstCar->GetComponentsInChildren<MeshRenderer>().empty()); // the real model
+    openingSequence();
+    EXPECT_NEAR(front(),
+                Game::stationPos[2][0][1] - 204 + TrainManager::bufferDistance[2][0] +
+                    Game::trainManager->trainlength + TrainManager::trainArrangement[2][0],
+                2);
+    ASSERT_TRUE(driveToTarget(80));
+    ASSERT_EQ(DriveResult::stops.size(), 1u);
+    EXPECT_EQ(DriveResult::stops[0].station, 2);
+    EXPECT_LE(DriveResult::stops[0].distance, 15);
+    ASSERT_TRUE(world->stepUntil([] { return SceneManager::activeSceneName() == "MainMenu"; }, 30 * 10));
+    EXPECT_EQ(DriveResult::result, DriveResult::Outcome::completed);
+    EXPECT_EQ(PluginManager::exceptionCount, 0) << PluginManager::firstException;
 }
 
 } // namespace
