@@ -1,0 +1,128 @@
+#include "engine/platform/DeviceInfo.h"
+
+#include <epoxy/gl.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/utsname.h>
+#include <thread>
+#include <unistd.h>
+
+namespace velmora {
+
+namespace {
+
+std::string readFile(const char* path) {
+    std::ifstream f(path);
+    if (!f) return {};
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::string trim(std::string s) {
+    size_t a = s.find_first_not_of(" \t\r\n");
+    size_t b = s.find_last_not_of(" \t\r\n");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+// The value of "key : value" lines (cpuinfo, meminfo).
+std::string fieldValue(const std::string& text, const std::string& key, int* count = nullptr) {
+    std::istringstream in(text);
+    std::string line, first;
+    int n = 0;
+    while (std::getline(in, line)) {
+        size_t colon = line.find(':');
+        if (colon == std::string::npos || trim(line.substr(0, colon)) != key) continue;
+        if (n++ == 0) first = trim(line.substr(colon + 1));
+    }
+    if (count) *count = n;
+    return first;
+}
+
+bool gLoaded = false;
+
+} // namespace
+
+int DeviceInfo::memoryMBFromMeminfo(const std::string& meminfo) {
+    std::string v = fieldValue(meminfo, "MemTotal"); // "16318616 kB"
+    if (v.empty()) return 0;
+    long long kb = std::atoll(v.c_str());
+    return static_cast<int>(kb / 1024);
+}
+
+std::string DeviceInfo::processorFromCpuinfo(const std::string& cpuinfo) {
+    std::string v = fieldValue(cpuinfo, "model name");
+    if (v.empty()) v = fieldValue(cpuinfo, "Hardware"); // ARM boards
+    if (v.empty()) v = fieldValue(cpuinfo, "Processor");
+    return v;
+}
+
+int DeviceInfo::processorCountFromCpuinfo(const std::string& cpuinfo) {
+    int n = 0;
+    fieldValue(cpuinfo, "processor", &n);
+    return n;
+}
+
+DeviceInfo& DeviceInfo::mutableCurrent() {
+    static DeviceInfo info;
+    if (!gLoaded) {
+        gLoaded = true;
+        DeviceInfo fresh;
+        utsname u{};
+        std::string machine;
+        if (uname(&u) == 0) {
+            fresh.operatingSystem = std::string(u.sysname) + " " + u.release + " " + u.machine;
+            fresh.deviceName = u.nodename;
+            machine = u.machine;
+        }
+        std::string vendor = trim(readFile("/sys/class/dmi/id/sys_vendor"));
+        std::string product = trim(readFile("/sys/class/dmi/id/product_name"));
+        fresh.deviceModel = trim(vendor + " " + product);
+        if (fresh.deviceModel.empty()) fresh.deviceModel = trim(readFile("/proc/device-tree/model"));
+        if (fresh.deviceModel.empty()) fresh.deviceModel = machine.empty() ? "unknown" : machine;
+        std::string cpu = readFile("/proc/cpuinfo");
+        fresh.processorType = processorFromCpuinfo(cpu);
+        fresh.processorCount = processorCountFromCpuinfo(cpu);
+        if (fresh.processorCount == 0)
+            fresh.processorCount = static_cast<int>(std::thread::hardware_concurrency());
+        fresh.systemMemorySize = memoryMBFromMeminfo(readFile("/proc/meminfo"));
+        // Keep what a GL context already told.
+        fresh.graphicsDeviceName = info.graphicsDeviceName;
+        fresh.graphicsDeviceVersion = info.graphicsDeviceVersion;
+        fresh.graphicsMemorySize = info.graphicsMemorySize;
+        info = fresh;
+    }
+    return info;
+}
+
+const DeviceInfo& DeviceInfo::current() {
+    return mutableCurrent();
+}
+
+void DeviceInfo::readGraphicsDevice() {
+    DeviceInfo& d = mutableCurrent();
+    auto str = [](GLenum e) {
+        const GLubyte* s = glGetString(e);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+    };
+    d.graphicsDeviceName = str(GL_RENDERER);
+    d.graphicsDeviceVersion = str(GL_VERSION);
+    d.graphicsMemorySize = 0;
+    if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
+        GLint kb = 0;
+        glGetIntegerv(GL_GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX, &kb);
+        d.graphicsMemorySize = kb / 1024;
+    } else if (epoxy_has_gl_extension("GL_ATI_meminfo")) {
+        GLint free[4] = {0, 0, 0, 0}; // only the free texture memory is told
+        glGetIntegerv(GL_TEXTURE_FREE_MEMORY_ATI, free);
+        d.graphicsMemorySize = free[0] / 1024;
+    }
+    glGetError(); // a driver that lists an extension it does not serve must not leave an error
+}
+
+void DeviceInfo::resetStatics() {
+    gLoaded = false;
+}
+
+} // namespace velmora

@@ -1,0 +1,482 @@
+#include "engine/platform/Platform.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+extern char** environ;
+
+namespace velmora {
+
+namespace {
+
+Platform* gCurrent = nullptr;
+
+// Mesa keeps allocations for the life of the process from context creation and from compiling
+// shaders on the first draws, in code the leak checker cannot unwind (so suppressions cannot
+// name it). Leak checking is therefore off on the main thread while a GL context is open;
+// tests of the CPU side (null renderer, headless runs) keep it.
+void pauseLeakChecks() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+}
+void resumeLeakChecks() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+}
+
+KeyCode keyFromSdl(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+    case SDLK_ESCAPE:
+        return KeyCode::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyCode::Return;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_UP:
+        return KeyCode::Up;
+    case SDLK_DOWN:
+        return KeyCode::Down;
+    case SDLK_LEFT:
+        return KeyCode::Left;
+    case SDLK_RIGHT:
+        return KeyCode::Right;
+    case SDLK_PAGEUP:
+        return KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+        return KeyCode::PageDown;
+    case SDLK_HOME:
+        return KeyCode::Home;
+    case SDLK_END:
+        return KeyCode::End;
+    case SDLK_LSHIFT:
+        return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+        return KeyCode::RightShift;
+    case SDLK_LCTRL:
+        return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+        return KeyCode::RightControl;
+    case SDLK_PLUS:
+    case SDLK_EQUALS: // the plus key without shift on most layouts
+    case SDLK_KP_PLUS:
+        return KeyCode::Plus;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+        return KeyCode::Minus;
+    default:
+        return KeyCode::None;
+    }
+}
+
+bool setGLAttributes(int samples) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    return true;
+}
+
+} // namespace
+
+Platform* Platform::current() {
+    return gCurrent;
+}
+
+std::unique_ptr<Platform> Platform::create(const PlatformConfig& cfg) {
+    if (gCurrent) {
+        Log::error("Platform::create: a platform is already open");
+        return nullptr;
+    }
+    std::unique_ptr<Platform> p(new Platform());
+    p->mode_ = cfg.mode;
+    p->width_ = std::max(1, cfg.width);
+    p->height_ = std::max(1, cfg.height);
+    gCurrent = p.get();
+    Screen::width = p->width_;
+    Screen::height = p->height_;
+    if (cfg.mode == PlatformMode::None) return p;
+
+    if (cfg.mode == PlatformMode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Touches arrive as finger events only; we make the pointer from the first finger ourselves.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    pauseLeakChecks();
+    p->leakChecksPaused_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::error(std::string("SDL video could not start: ") + SDL_GetError());
+        return nullptr;
+    }
+    p->sdlVideo_ = true;
+
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (cfg.mode == PlatformMode::Window) {
+        flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    } else {
+        flags |= SDL_WINDOW_HIDDEN;
+    }
+    // Multisampling smooths the window's edges; offscreen frames stay exact for pixel checks.
+    int samples = cfg.mode == PlatformMode::Window ? 4 : 0;
+    for (;;) {
+        setGLAttributes(samples);
+        p->window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      p->width_, p->height_, flags);
+        if (p->window_) p->glContext_ = SDL_GL_CreateContext(p->window_);
+        if (p->glContext_ || samples == 0) break;
+        if (p->window_) SDL_DestroyWindow(p->window_);
+        p->window_ = nullptr;
+        samples = 0;
+    }
+    if (!p->window_ || !p->glContext_) {
+        Log::error(std::string("no OpenGL 3.3 window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(p->window_, p->glContext_);
+    if (epoxy_gl_version() < 33) {
+        Log::error("OpenGL 3.3 is needed, the driver gives " + std::to_string(epoxy_gl_version()));
+        return nullptr;
+    }
+    if (cfg.mode == PlatformMode::Window && cfg.vsync) {
+        // Adaptive vsync where the driver has it, plain vsync otherwise.
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+    p->fullscreen_ = cfg.fullscreen && cfg.mode == PlatformMode::Window;
+    Screen::fullScreen = p->fullscreen_;
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::dpi = ddpi;
+    p->updateSize();
+    DeviceInfo::readGraphicsDevice();
+    Log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return p;
+}
+
+Platform::~Platform() {
+    if (glContext_) SDL_GL_DeleteContext(glContext_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (leakChecksPaused_) resumeLeakChecks();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+void Platform::updateSize() {
+    if (!window_) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+    if (w > 0 && h > 0) {
+        width_ = w;
+        height_ = h;
+    }
+    Screen::width = width_;
+    Screen::height = height_;
+}
+
+void Platform::setFullscreen(bool on) {
+    if (mode_ != PlatformMode::Window || !window_) {
+        Screen::fullScreen = fullscreen_;
+        return;
+    }
+    if (on != fullscreen_ && SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        fullscreen_ = on;
+    Screen::fullScreen = fullscreen_;
+    updateSize();
+}
+
+int Platform::touchIdFor(long long sdlFinger, bool create) {
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] == sdlFinger) return static_cast<int>(i);
+    if (!create) return -1;
+    // Reuse the lowest free slot, as a phone numbers its pointers.
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] == -1) {
+            fingers_[i] = sdlFinger;
+            return static_cast<int>(i);
+        }
+    fingers_.push_back(sdlFinger);
+    return static_cast<int>(fingers_.size() - 1);
+}
+
+void Platform::pumpEvents() {
+    if (!sdlVideo_) return;
+    if (Screen::fullScreen != fullscreen_) setFullscreen(Screen::fullScreen);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        for (auto& l : eventListeners)
+            l(e);
+        handle(e);
+    }
+}
+
+void Platform::handle(const SDL_Event& e) {
+    // Window units -> pixels with the origin at the bottom left.
+    auto toPixels = [&](float x, float y) {
+        float sx = windowWidth_ > 0 ? float(width_) / float(windowWidth_) : 1.0f;
+        float sy = windowHeight_ > 0 ? float(height_) / float(windowHeight_) : 1.0f;
+        return Vector2(x * sx, float(height_) - y * sy);
+    };
+    auto mouseButton = [](Uint8 b) {
+        return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1;
+    };
+    switch (e.type) {
+    case SDL_QUIT:
+        Application::Quit();
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+            updateSize();
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) Application::Quit();
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        Input::pointerMove(toPixels(float(e.motion.x), float(e.motion.y)));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        int b = mouseButton(e.button.button);
+        if (b < 0) break;
+        Vector2 p = toPixels(float(e.button.x), float(e.button.y));
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            Input::pointerDown(p, b);
+        else
+            Input::pointerUp(p, b);
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        InputEvent ev{InputEvent::Scroll};
+        ev.scroll = e.wheel.preciseY;
+        Input::queue(ev);
+        break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Finger positions are normalised to the window.
+        Vector2 p(e.tfinger.x * float(width_), (1.0f - e.tfinger.y) * float(height_));
+        long long fid = static_cast<long long>(e.tfinger.fingerId);
+        InputEvent ev{InputEvent::TouchMove};
+        ev.position = p;
+        if (e.type == SDL_FINGERDOWN) {
+            ev.type = InputEvent::TouchDown;
+            ev.finger = touchIdFor(fid, true);
+            Input::queue(ev);
+            if (!pointerFingerSet_) {
+                pointerFingerSet_ = true;
+                pointerFinger_ = fid;
+                Input::pointerDown(p);
+            }
+        } else {
+            ev.finger = touchIdFor(fid, false);
+            if (ev.finger < 0) break;
+            bool isPointer = pointerFingerSet_ && pointerFinger_ == fid;
+            if (e.type == SDL_FINGERMOTION) {
+                Input::queue(ev);
+                if (isPointer) Input::pointerMove(p);
+            } else {
+                ev.type = InputEvent::TouchUp;
+                Input::queue(ev);
+                fingers_[static_cast<size_t>(ev.finger)] = -1;
+                if (isPointer) {
+                    pointerFingerSet_ = false;
+                    Input::pointerUp(p);
+                }
+            }
+        }
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        KeyCode k = keyFromSdl(e.key.keysym.sym);
+        bool down = e.type == SDL_KEYDOWN;
+        if (down && (e.key.keysym.sym == SDLK_F11 ||
+                     ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                      (e.key.keysym.mod & KMOD_ALT))))
+            setFullscreen(!fullscreen_);
+        if (k == KeyCode::None) break;
+        if (down)
+            Input::keyDown(k);
+        else
+            Input::keyUp(k);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Platform::present() {
+    if (!glContext_) return;
+    if (mode_ == PlatformMode::Window) {
+        if (retainFrames_) {
+            Texture t;
+            haveRetained_ = readBackBuffer(t);
+            retained_ = std::move(t.pixels);
+            retainedW_ = t.width;
+            retainedH_ = t.height;
+        }
+        SDL_GL_SwapWindow(window_);
+    } else {
+        glFlush();
+    }
+}
+
+bool Platform::readBackBuffer(Texture& out) {
+    if (!glContext_) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    out.width = width_;
+    out.height = height_;
+    out.pixels.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    for (size_t i = 3; i < out.pixels.size(); i += 4)
+        out.pixels[i] = 255;
+    out.touch();
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool Platform::captureFrame(Texture& out) {
+    if (!glContext_) return false;
+    if (mode_ == PlatformMode::Window && haveRetained_) {
+        out.width = retainedW_;
+        out.height = retainedH_;
+        out.pixels = retained_;
+        out.touch();
+        return true;
+    }
+    return readBackBuffer(out);
+}
+
+bool Platform::saveScreenshot(const std::string& path) {
+    Texture t;
+    if (!captureFrame(t) || t.width <= 0 || t.height <= 0) return false;
+    // PNG rows run top to bottom; ours bottom to top.
+    size_t row = static_cast<size_t>(t.width) * 3;
+    std::vector<unsigned char> rgb(row * static_cast<size_t>(t.height));
+    for (int y = 0; y < t.height; ++y) {
+        const uint8_t* src = &t.pixels[static_cast<size_t>(y) * static_cast<size_t>(t.width) * 4];
+        unsigned char* dst = &rgb[static_cast<size_t>(t.height - 1 - y) * row];
+        for (int x = 0; x < t.width; ++x) {
+            dst[x * 3 + 0] = src[x * 4 + 0];
+            dst[x * 3 + 1] = src[x * 4 + 1];
+            dst[x * 3 + 2] = src[x * 4 + 2];
+        }
+    }
+    if (!stbi_write_png(path.c_str(), t.width, t.height, 3, rgb.data(), static_cast<int>(row))) {
+        Log::error("screenshot could not be written: " + path);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- device services
+
+bool Platform::isOpenableURL(const std::string& url) {
+    auto startsWith = [&](const char* scheme) {
+        size_t n = std::strlen(scheme);
+        if (url.size() <= n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+        return true;
+    };
+    if (!startsWith("http://") && !startsWith("https://") && !startsWith("mailto:")) return false;
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7f;
+    });
+}
+
+bool Platform::OpenURL(const std::string& url) {
+    if (!isOpenableURL(url)) {
+        Log::error("OpenURL refused: " + url);
+        return false;
+    }
+    // An argument vector, never a shell line: the URL cannot become a command.
+    std::string prog = urlOpener;
+    std::vector<char*> argv{prog.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        Log::error("OpenURL: " + prog + " could not be started: " + std::strerror(rc));
+        return false;
+    }
+    // Reap the handler when it exits so it leaves no zombie.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+int Platform::reachabilityFromRouteTable(const std::string& table) {
+    std::istringstream in(table);
+    std::string line;
+    std::getline(in, line); // header
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string iface, dest, gateway, flags;
+        if (!(row >> iface >> dest >> gateway >> flags)) continue;
+        if (iface == "lo") continue;
+        unsigned long f = std::strtoul(flags.c_str(), nullptr, 16);
+        constexpr unsigned long kRouteUp = 0x1;
+        if (dest == "00000000" && (f & kRouteUp)) return 1;
+    }
+    return 0;
+}
+
+int Platform::internetReachability() {
+    std::ifstream f("/proc/net/route");
+    if (!f) return 0;
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return reachabilityFromRouteTable(ss.str());
+}
+
+} // namespace velmora
