@@ -8,7 +8,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/Widgets.h"
+#include "engine/ui/UIBindings.h"
+#include "engine/ui/UILayout.h"
 #include "game/content/ResourcesManager.h"
 #include "game/control/CabinManager.h"
 #include "game/control/InputController.h"
@@ -28,7 +29,7 @@
 #include "game/world/SoundManager.h"
 #include "game/world/WeatherManager.h"
 
-#include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace velmora::authoring {
@@ -106,44 +107,6 @@ void buildLevers(GameObject* hudCamera) {
     touchArea("brakeCollider", brake, {0, -0.2f, 0}, {1.0f, 3.0f, 1.0f});
 }
 
-// ---------------------------------------------------------------- widgets
-
-GameObject* widget(const char* name, GameObject* parent, Vector2 at, Vector2 size,
-                   Vector2 anchor = {0.5f, 0.5f}) {
-    GameObject* g = GameObject::Create(name, parent);
-    auto* rt = g->AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = anchor;
-    rt->anchoredPosition = at;
-    rt->sizeDelta = size;
-    return g;
-}
-
-Text* text(const char* name, GameObject* parent, Vector2 at, Vector2 size, const char* s, int fontSize,
-           Color c = Color::white(), Vector2 anchor = {0.5f, 0.5f}) {
-    auto* t = widget(name, parent, at, size, anchor)->AddComponent<Text>();
-    t->text = s;
-    t->fontSize = fontSize;
-    t->color = c;
-    return t;
-}
-
-Image* panel(const char* name, GameObject* parent, Vector2 at, Vector2 size, Color c,
-             Vector2 anchor = {0.5f, 0.5f}) {
-    auto* img = widget(name, parent, at, size, anchor)->AddComponent<Image>();
-    img->color = c;
-    return img;
-}
-
-Button* button(const char* name, GameObject* parent, Vector2 at, Vector2 size, const char* label,
-               std::function<void()> onClick, Vector2 anchor = {0.5f, 0.5f}) {
-    Image* img = panel(name, parent, at, size, Color::bytes(30, 40, 60, 220), anchor);
-    auto* b = img->gameObject()->AddComponent<Button>();
-    b->onClick.push_back(std::move(onClick));
-    Text* t = text("Label", img->gameObject(), {0, 0}, size, label, 20);
-    t->raycastTarget = false;
-    return b;
-}
-
 TexturePtr sprite(const char* name, Color c) {
     auto t = std::make_shared<Texture>();
     t->name = name;
@@ -155,89 +118,26 @@ TexturePtr sprite(const char* name, Color c) {
     return t;
 }
 
-template <class T, class F> std::function<void()> call(Ref<T>& manager, F f) {
-    return [&manager, f] {
-        if (manager) f(*manager);
-    };
-}
-
-// The driving read-outs, drawn with the HUD camera and hidden with it.
-void buildReadouts(GameObject* hudCamera) {
-    GameObject* canvas = GameObject::Create("HUDCanvas", hudCamera);
-    canvas->AddComponent<Canvas>()->sortingOrder = 1;
-    canvas->AddComponent<RectTransform>();
-    const Vector2 topRight{1, 1}, topLeft{0, 1}, bottom{0.5f, 0};
-
-    GameObject* station = widget("nextStationLabel", canvas, {-170, -40}, {300, 60}, topRight);
-    text("stationCaption", station, {-60, 0}, {160, 40}, "NEXT STOP", 18);
-    text("distanceText", station, {50, 0}, {100, 40}, "0", 28, kAmber);
-    text("unit2", station, {120, 0}, {40, 40}, "M", 18);
-
-    GameObject* limits = widget("speedLimitLabel", canvas, {-170, -100}, {300, 60}, topRight);
-    text("limitCaption", limits, {-80, 0}, {120, 40}, "NEXT LIMIT", 18);
-    text("nextLimitText", limits, {20, 0}, {80, 40}, "0", 28, kAmber);
-    text("limitDistanceText", limits, {100, 0}, {80, 40}, "0", 20);
-
-    text("trainSpeedText", canvas, {-60, 60}, {140, 60}, "0.0", 44, kAmber, bottom);
-    text("unit1", canvas, {40, 60}, {80, 40}, "KMPH", 18, Color::white(), bottom);
-    text("currentSpeedLimit", canvas, {-60, 20}, {140, 40}, "0", 24, Color::white(), bottom);
-    text("unit4", canvas, {40, 20}, {80, 40}, "KMPH", 16, Color::white(), bottom);
-    text("accText", canvas, {-250, 100}, {100, 40}, "0%", 22, Color::white(), {1, 0});
-
-    Image* signalPanel =
-        panel("SignalDisp", canvas, {90, -60}, {120, 160}, Color::bytes(20, 20, 20, 200), topLeft);
-    panel("SignalLight", signalPanel->gameObject(), {0, 0}, {40, 40}, Color::bytes(0, 255, 23));
-    text("signalText", signalPanel->gameObject(), {0, -60}, {110, 30}, "0", 20);
-
-    text("timeText", canvas, {0, -40}, {160, 50}, "0", 32, kAmber, {0.5f, 1});
-    text("adTimeText", canvas, {0, -90}, {160, 40}, "0", 24, Color::white(), {0.5f, 1});
-    text("textBottom", canvas, {0, 20}, {600, 30}, "", 16, Color::white(), bottom);
-}
-
-// Buttons, messages, pause and loading: on the screen overlay, shown and hidden one by one.
-void buildOverlay() {
-    GameObject* canvas = GameObject::Create("DriveCanvas");
-    canvas->AddComponent<Canvas>()->sortingOrder = 2;
-    canvas->AddComponent<RectTransform>();
-    const Vector2 left{0, 0.5f}, bottomRight{1, 0};
-
-    GameObject* messages = widget("textRegion", canvas, {0, 0}, {1280, 720});
-    text("messageText", messages, {0, -200}, {1000, 60}, "", 40, kAmber, {0.5f, 1});
-
-    GameObject* region = widget("ButtonRegion", canvas, {70, 0}, {120, 560}, left);
-    button("PauseB", region, {0, 230}, {100, 60}, "PAUSE",
-           call(Game::inputController, [](InputController& c) { c.pauseCall(); }));
-    button("HornB", region, {0, 150}, {100, 60}, "HORN",
-           call(Game::cabinManager, [](CabinManager& c) { c.pressHorn(); }));
-    button("CamB", region, {0, 70}, {100, 60}, "CAMERA",
-           call(Game::cabinManager, [](CabinManager& c) { c.pressCam(); }));
-    button("LightB", region, {0, -10}, {100, 60}, "LIGHT",
-           call(Game::cabinManager, [](CabinManager& c) { c.pressLight(); }));
-    button("CabinB", region, {0, -90}, {100, 60}, "CAB",
-           call(Game::cabinManager, [](CabinManager& c) { c.pressCabin(); }));
-    button("BrakeB", region, {0, -170}, {100, 60}, "EMERGENCY",
-           call(Game::cabinManager, [](CabinManager& c) { c.pressBrake(); }));
-
-    button("DoorB", canvas, {-440, 90}, {130, 90}, "DOORS",
-           call(Game::cabinManager, [](CabinManager& c) { c.doorOpenButton(); }), bottomRight);
-    button("ReverseB", canvas, {-440, 200}, {130, 70}, "REVERSE",
-           call(Game::cabinManager, [](CabinManager& c) { c.pressReverse(); }), bottomRight);
-    button("freeRoamExit", canvas, {-80, -40}, {140, 60}, "EXIT",
-           call(Game::inputController, [](InputController& c) { c.exitToMenu(1); }), {1, 1});
-
-    Image* pause = panel("PauseMenu", canvas, {0, 0}, {1280, 720}, Color::bytes(0, 0, 0, 160));
-    text("pauseTitle", pause->gameObject(), {0, 120}, {600, 80}, "PAUSED", 48);
-    button("ResumeB", pause->gameObject(), {0, 0}, {240, 70}, "RESUME",
-           call(Game::inputController, [](InputController& c) { c.pauseCall(); }));
-    button("ExitB", pause->gameObject(), {0, -100}, {240, 70}, "EXIT",
-           call(Game::inputController, [](InputController& c) { c.exitToMenu(1); }));
-
-    Image* loading = panel("loadingMenu", canvas, {0, 0}, {1280, 720}, Color::bytes(8, 10, 16, 255));
-    text("loadingTitle", loading->gameObject(), {0, 60}, {800, 80}, "VELMORA", 56, kAmber);
-    text("loadingText", loading->gameObject(), {0, -40}, {900, 50}, "", 24);
+GameObject* loadLayout(const char* path, GameObject* parent) {
+    std::string error;
+    GameObject* root = UILayout::load(path, parent, &error);
+    if (!root) throw std::runtime_error(std::string("drive layout ") + path + ": " + error);
+    return root;
 }
 
 } // namespace
+
+void registerDriveBindings() {
+    UIBindings::method<InputController>("InputController.pauseCall", &InputController::pauseCall);
+    UIBindings::method<InputController>("InputController.exitToMenu", &InputController::exitToMenu);
+    UIBindings::method<CabinManager>("CabinManager.doorOpenButton", &CabinManager::doorOpenButton);
+    UIBindings::method<CabinManager>("CabinManager.pressHorn", &CabinManager::pressHorn);
+    UIBindings::method<CabinManager>("CabinManager.pressCam", &CabinManager::pressCam);
+    UIBindings::method<CabinManager>("CabinManager.pressLight", &CabinManager::pressLight);
+    UIBindings::method<CabinManager>("CabinManager.pressReverse", &CabinManager::pressReverse);
+    UIBindings::method<CabinManager>("CabinManager.pressBrake", &CabinManager::pressBrake);
+    UIBindings::method<CabinManager>("CabinManager.pressCabin", &CabinManager::pressCabin);
+}
 
 void buildDriveObjects(int /*route*/, GameObject* environment) {
     // Holders of the train templates and the environment pieces copied in while loading.
@@ -260,8 +160,11 @@ void buildDriveObjects(int /*route*/, GameObject* environment) {
     cam->farClipPlane = 20;
     buildLevers(hudCamera);
     setLayer(*hudCamera, kHudLayer);
-    buildReadouts(hudCamera);
-    buildOverlay();
+    // The read-outs are drawn with the HUD camera and hidden with it; buttons, messages, pause
+    // and loading screen sit on the screen overlay and are shown one by one.
+    registerDriveBindings();
+    loadLayout(kDriveHudLayout, hudCamera);
+    loadLayout(kDriveOverlayLayout, nullptr);
 
     GameObject* sound = GameObject::Create("SoundObject");
     sound->AddComponent<SoundManager>();

@@ -11,4 +11,9 @@ namespace velmora::authoring {
 
 void buildDriveObjects(int route, GameObject* environment);
 
+// The HUD's widget layouts (paths under the source tree) and the operations their buttons name.
+inline constexpr const char* kDriveHudLayout = "authoring/drive/layouts/DriveHud.json";
+inline constexpr const char* kDriveOverlayLayout = "authoring/drive/layouts/DriveOverlay.json";
+void registerDriveBindings();
+
 } // namespace velmora::authoring
