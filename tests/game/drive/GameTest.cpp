@@ -144,6 +144,12 @@ TEST_F(HubTest, RunningFarPastTheMarkFailsTheDrive) {
 TEST_F(HubTest, FreeRoamSkipsAStationPassedWithoutStopping) {
     startQuick(1, 1, 3, 1, 6, true);
     EXPECT_TRUE(Game::freeRoamActive);
+    EXPECT_EQ(Game::endingStation, 6);
+    // The HUD for roaming: an exit button, no distance or limit read-outs, no signal panel.
+    EXPECT_TRUE(GameObject::Find("freeRoamExit"));
+    EXPECT_EQ(Game::inputController->distanceText->gameObject()->transform.localScale(), Vector3(0));
+    EXPECT_EQ(Game::inputController->currentLimitText->gameObject()->transform.localScale(), Vector3(0));
+    EXPECT_FALSE(GameObject::Find("SignalDisp"));
     Game::throttleManager->appliedSpeed = 5;
     Game::throttleManager->accCounter = 10;
     placeFront(mark(2) + 301);
