@@ -107,6 +107,20 @@ void Autopilot::Update() {
             if (v.advancedBraking) setBrake(v, 100);
             break;
         }
+        // A lower limit ahead: coast early enough to be down to it where it begins.
+        if (v.nextLimitApplied > 0 && v.nextLimitApplied < speed && v.toNextLimit > 0) {
+            float down = v.nextLimitApplied * 0.95f;
+            float needed = brakingDistance(speed, v.advancedBraking) - brakingDistance(down, v.advancedBraking) +
+                           speed * kLeverLatency;
+            if (v.toNextLimit <= needed) slowing_ = true;
+        } else {
+            slowing_ = false;
+        }
+        if (slowing_ || (v.limitApplied > 0 && speed > v.limitApplied * 0.99f)) {
+            if (v.accCounter > 0.5f) setThrottle(v, 0);
+            if (v.advancedBraking) setBrake(v, 60);
+            break;
+        }
         float target = cruiseCounter;
         if (v.limitApplied > 0) target = std::min(target, v.limitApplied * 2.0f * 0.95f);
         // Close to the mark, a low throttle keeps the last approach short and gentle.

@@ -24,6 +24,8 @@ struct DriveView {
     float brakeCounter = 1;    // brake position 1-100
     bool advancedBraking = false;
     float limitApplied = 0;    // limit in force in applied units; 0 when none is known
+    float nextLimitApplied = 0; // the next section's limit, applied units; 0 when none
+    float toNextLimit = 1e9f;   // metres from the train's front to where it begins
     int doorState = -1;        // -1 closed, 0 moving, 1 open
     bool departureAllowed = true; // the stop routine has cleared the way
     bool finished = false;     // last stop handled or drive over
@@ -57,6 +59,7 @@ private:
     double phaseSince_ = 0;
     int lastStop_ = -1;
     bool braking_ = false;
+    bool slowing_ = false; // coasting down to the next section's limit
     std::vector<std::string> journal_;
     void enter(Phase p, const char* why);
     void setThrottle(const DriveView& v, float counter);

@@ -1,0 +1,99 @@
+#include "app/drive/DriveProbe.h"
+
+#include "engine/core/Time.h"
+#include "game/control/SpeedManager.h"
+#include "game/control/ThrottleManager.h"
+#include "game/drive/DriveResult.h"
+#include "game/drive/Game.h"
+#include "game/drive/TrainManager.h"
+#include "game/route/DoorsOpen.h"
+#include "game/route/SignalManager.h"
+#include "game/scoring/CompletionManager.h"
+
+#include <cstdio>
+
+namespace velmora::app {
+
+using namespace velmora::game;
+
+namespace {
+float trainFront() { return Game::signalManager ? Game::signalManager->trainPos : 0.0f; }
+
+int doorState() {
+    TrainManager* tm = Game::trainManager;
+    return tm && tm->doorsOpen ? tm->doorsOpen->doorState : -1;
+}
+
+float currentMark() {
+    if (Game::route < 1 || Game::route > 3 || Game::spline < 0 || Game::spline > 1 || Game::stCount < 0 ||
+        Game::stCount > 6)
+        return 0;
+    return Game::stationPos[Game::route][Game::spline][Game::stCount];
+}
+
+std::string num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4f", v);
+    return buf;
+}
+std::string whole(long v) { return std::to_string(v); }
+} // namespace
+
+float DriveProbe::throttleCounter() { return Game::throttleManager ? Game::throttleManager->accCounter : 0.0f; }
+float DriveProbe::brakeCounter() { return Game::throttleManager ? Game::throttleManager->brakeCounter : 1.0f; }
+
+DriveView DriveProbe::view() {
+    DriveView v;
+    ThrottleManager* th = Game::throttleManager;
+    TrainManager* tm = Game::trainManager;
+    v.running = Game::isRunning;
+    v.armed = Game::initialized;
+    v.opening = !Game::isRunning && tm && tm->doorOpenInited && Game::stCamCount == Game::startingStation &&
+                DriveResult::result == DriveResult::Outcome::none;
+    v.stopsMade = Game::stCamCount;
+    v.toMark = currentMark() - trainFront();
+    if (th) {
+        v.appliedSpeed = th->appliedSpeed;
+        v.accCounter = th->accCounter;
+        v.brakeCounter = th->brakeCounter;
+    }
+    v.advancedBraking = Game::braking == 0;
+    if (SpeedManager* sm = Game::speedManager) {
+        v.limitApplied = static_cast<float>(SpeedManager::limitAt(Game::route, Game::spline, sm->speedCounter));
+        if (sm->speedCounter < 18) {
+            // The section ends where the next one's limit begins.
+            v.nextLimitApplied =
+                static_cast<float>(SpeedManager::limitAt(Game::route, Game::spline, sm->speedCounter + 1));
+            v.toNextLimit =
+                static_cast<float>(SpeedManager::distanceAt(Game::route, Game::spline, sm->speedCounter)) - trainFront();
+        }
+    }
+    v.doorState = doorState();
+    v.departureAllowed = !CompletionManager::loadPeople && !CompletionManager::timeSpinFlag;
+    v.finished = DriveResult::result != DriveResult::Outcome::none || (Game::isRunning && !Game::initialized);
+    return v;
+}
+
+const std::vector<DriveProbe::Column>& DriveProbe::traceColumns() {
+    static const std::vector<Column> cols = {
+        {"frame", [] { return whole(Time::frameCount); }},
+        {"t", [] { return num(Time::time); }},
+        {"dt", [] { return num(Time::deltaTime); }},
+        {"trainPos", [] { return num(trainFront()); }},
+        {"appliedSpeed", [] { return num(Game::throttleManager ? Game::throttleManager->appliedSpeed : 0); }},
+        {"trainSpeed", [] { return num(Game::throttleManager ? Game::throttleManager->trainSpeed : 0); }},
+        {"accCounter", [] { return num(throttleCounter()); }},
+        {"brakeCounter", [] { return num(brakeCounter()); }},
+        {"speed", [] { return whole(Game::throttleManager ? Game::throttleManager->speed : 0); }},
+        {"limit", [] { return whole(Game::throttleManager ? Game::throttleManager->limit : 0); }},
+        {"stCount", [] { return whole(Game::stCount); }},
+        {"stCamCount", [] { return whole(Game::stCamCount); }},
+        {"stationDistance", [] { return num(Game::stationDistance); }},
+        {"isRunning", [] { return whole(Game::isRunning ? 1 : 0); }},
+        {"initialized", [] { return whole(Game::initialized ? 1 : 0); }},
+        {"doorState", [] { return whole(doorState()); }},
+    };
+    return cols;
+}
+
+} // namespace velmora::app

@@ -1,0 +1,27 @@
+#pragma once
+// Replays an input script (--input-script) through the player's hand at its game times.
+#include "app/drive/InputScript.h"
+#include "app/drive/PlayerHand.h"
+#include "engine/core/Component.h"
+
+#include <functional>
+
+namespace velmora::app {
+
+class ScriptPlayer : public Component {
+public:
+    InputScript script;
+    double startTime = 0; // game time the script's seconds count from
+    float accFactor = 0.4f, brakeFactor = 0.8f;
+    std::function<float()> throttleCounter, brakeCounter;
+    bool done() const { return next_ >= script.actions.size(); }
+
+    void Start() override;
+    void Update() override;
+
+private:
+    PlayerHand* hand_ = nullptr;
+    size_t next_ = 0;
+};
+
+} // namespace velmora::app
