@@ -93,7 +93,7 @@ void Autopilot::Update() {
             enter(Phase::Stopped, "stopped at a station");
             break;
         }
-        if (!v.running || v.finished) break;
+        if (!v.running || v.finished || !v.hudShown) break;
         float speed = v.appliedSpeed;
         if (braking_) {
             // Committed to this stop until the train stands.

@@ -29,6 +29,7 @@ struct DriveView {
     int doorState = -1;        // -1 closed, 0 moving, 1 open
     bool departureAllowed = true; // the stop routine has cleared the way
     bool finished = false;     // last stop handled or drive over
+    bool hudShown = true;      // the levers are on screen
 };
 
 class Autopilot : public Component {

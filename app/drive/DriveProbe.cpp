@@ -1,5 +1,6 @@
 #include "app/drive/DriveProbe.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/control/SpeedManager.h"
 #include "game/control/ThrottleManager.h"
@@ -70,6 +71,7 @@ DriveView DriveProbe::view() {
     }
     v.doorState = doorState();
     v.departureAllowed = !CompletionManager::loadPeople && !CompletionManager::timeSpinFlag;
+    v.hudShown = GameObject::Find("Camera HUD") != nullptr;
     v.finished = DriveResult::result != DriveResult::Outcome::none || (Game::isRunning && !Game::initialized);
     return v;
 }

@@ -42,9 +42,7 @@ public:
 } // namespace
 
 void DriveSession::registerContent() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    // Each step registers only what is missing: an engine torn down (tests) gets it back.
     authoring::registerBuiltInSounds();
     authoring::registerBuiltInTrains();
     authoring::registerRouteScenes();

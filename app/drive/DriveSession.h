@@ -22,7 +22,7 @@ struct DriveRunOptions {
 
 class DriveSession {
 public:
-    // Registers the scenes and built-in content once per run of the program.
+    // Registers the scenes and built-in content that are not registered yet.
     static void registerContent();
 
     bool start(const DriveRunOptions& options, std::string& error);

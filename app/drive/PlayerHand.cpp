@@ -38,6 +38,8 @@ void PlayerHand::Update() {
         // Press, two moves, release: four frames, as a quick finger would.
         if (step_ == 0) {
             if (!leverScreenPoint(g.name, from_)) {
+                // The HUD is hidden (loading, a stop, the pause menu): wait for it as a player would.
+                if (++waited_ < kMaxWaitFrames) return;
                 Log::error("no lever " + g.name + " on screen");
                 break;
             }
@@ -88,6 +90,7 @@ void PlayerHand::Update() {
     if (done) {
         queue_.pop_front();
         step_ = 0;
+        waited_ = 0;
     } else {
         ++step_;
     }

@@ -37,6 +37,8 @@ private:
     };
     std::deque<Gesture> queue_;
     int step_ = 0;
+    int waited_ = 0;
+    static constexpr int kMaxWaitFrames = 600; // 20 s at 30 frames a second
     Vector2 from_{0};
     Vector2 pointer_{0};
 };

@@ -1,0 +1,86 @@
+#include "app/drive/DriveProbe.h"
+#include "app/drive/DriveSession.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/testing/HeadlessWorld.h"
+#include "engine/ui/UISystem.h"
+#include "game/drive/DriveResult.h"
+#include "game/drive/Game.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace velmora;
+using namespace velmora::app;
+
+namespace {
+struct Case {
+    const char* name;
+    const char* career; // or nullptr for quick
+    const char* quick;
+    int stops;
+};
+
+class AutopilotDrive : public ::testing::TestWithParam<Case> {
+protected:
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("velmora-autopilot-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        Application::setPersistentDataPath(dir.string());
+        PlayerPrefs::open("");
+        PlayerPrefs::wipeForTests();
+    }
+    void TearDown() override {
+        PlayerPrefs::close();
+        std::filesystem::remove_all(dir);
+    }
+};
+} // namespace
+
+// The autopilot drives every route from its first to its last station, in both directions,
+// through the levers and door keys only.
+TEST_P(AutopilotDrive, DrivesFromFirstToLastStation) {
+    const Case& c = GetParam();
+    HeadlessWorld world;
+    installUISystem();
+    game::DriveResult::resetStatics();
+    DriveRunOptions o;
+    std::string err;
+    if (c.career)
+        ASSERT_TRUE(DriveSetup::parseCareer(c.career, o.setup, err)) << err;
+    else
+        ASSERT_TRUE(DriveSetup::parseQuick(c.quick, o.setup, err)) << err;
+    o.autopilot = true;
+    o.reportPath = (dir / "report.json").string();
+    DriveSession session;
+    ASSERT_TRUE(session.start(o, err)) << err;
+    bool over = world.stepUntil([&] { return session.over(); }, 30 * 3600);
+    if (!over) {
+        DriveView v = DriveProbe::view();
+        std::string journal;
+        if (auto* d = GameObject::Find("PlayerDriver"))
+            if (auto* a = d->GetComponent<Autopilot>())
+                for (const auto& j : a->journal()) journal += j + "; ";
+        FAIL() << "stuck at stCount " << game::Game::stCount << " after " << Time::time << " s: running "
+               << v.running << " opening " << v.opening << " toMark " << v.toMark << " speed " << v.appliedSpeed
+               << " acc " << v.accCounter << " doors " << v.doorState << " hud " << v.hudShown << "; " << journal;
+    }
+    ASSERT_TRUE(session.finish(err)) << err;
+    EXPECT_EQ(game::DriveResult::result, game::DriveResult::Outcome::completed);
+    ASSERT_EQ(static_cast<int>(game::DriveResult::stops.size()), c.stops);
+    for (const auto& s : game::DriveResult::stops) EXPECT_LE(std::abs(s.distance), 15.0f) << "station " << s.station;
+    EXPECT_TRUE(std::filesystem::exists(dir / "report.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, AutopilotDrive,
+                         ::testing::Values(Case{"career_1_14", "1:14", nullptr, 5},
+                                           Case{"route1_backwards", nullptr, "route=1,train=1,cars=3,from=6,to=1", 5},
+                                           Case{"route2_backwards", nullptr, "route=2,train=2,cars=3,from=6,to=1", 5},
+                                           Case{"route3_backwards", nullptr, "route=3,train=12,cars=3,from=6,to=1", 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
