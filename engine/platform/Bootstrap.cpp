@@ -1,5 +1,7 @@
 #include "engine/platform/Bootstrap.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Platform.h"
 
 namespace velmora {
@@ -57,6 +59,9 @@ bool startEngine(const EngineOptions& options) {
     engine.addSystem(std::make_unique<PlatformEventSystem>(*gPlatform));
     for (auto& make : Bootstrap::extraSystems)
         if (auto s = make(options)) engine.addSystem(std::move(s));
+    // Contacts after Update; audio after LateUpdate, silent when muted or headless.
+    installPhysicsSystem();
+    installAudioSystem(options.mute || options.headless);
     for (auto& make : Bootstrap::extraRenderSystems)
         if (auto s = make(options)) engine.addSystem(std::move(s));
     engine.addSystem(std::make_unique<PresentSystem>(*gPlatform));

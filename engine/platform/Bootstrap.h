@@ -4,7 +4,8 @@
 //
 // Systems, in the order startEngine adds them (the engine calls each hook in that order):
 //   1. platform events: SDL events -> Input and Screen (beginFrame)
-//   2. Bootstrap::extraSystems (physics, audio ...), in the order they were registered
+//   2. Bootstrap::extraSystems, in the order they were registered; then physics contacts and
+//      audio (installPhysicsSystem, installAudioSystem)
 //   3. the 3-D render system: every camera by depth (render)
 //   4. Bootstrap::extraRenderSystems (the UI draws over the 3-D frame here)
 //   5. present: shows the frame, then takes the events that came in meanwhile

@@ -2,6 +2,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Bootstrap.h"
 #include "engine/testing/HeadlessWorld.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +244,16 @@ TEST_F(Audio, OpeningADeviceNeverFailsTheGame) {
     s->Play();
     world.step(3);
     EXPECT_TRUE(s->isPlaying());
+}
+
+TEST(AudioBootstrap, AHeadlessStartIsSilentAndHasContacts) {
+    EngineOptions o;
+    o.headless = true;
+    ASSERT_TRUE(startEngine(o));
+    ASSERT_TRUE(AudioSystem::current());
+    EXPECT_STREQ(AudioSystem::current()->backendName(), "null");
+    EXPECT_TRUE(Engine::instance().system<PhysicsSystem>());
+    stopEngine();
 }
 
 // ---------------------------------------------------------------- rendered through OpenAL
