@@ -1,6 +1,9 @@
 #include "authoring/routes/RouteWorld.h"
 
 #include "authoring/routes/RouteScenes.h"
+#include "authoring/routes/StationBuilder.h"
+#include "authoring/routes/TerrainBuilder.h"
+#include "authoring/routes/TrackBuilder.h"
 #include "authoring/trains/MeshKit.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -8,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/spline/Spline.h"
 #include "game/drive/Game.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -15,11 +19,17 @@
 namespace velmora::authoring {
 
 RouteWorld::RouteWorld(int route)
-    : data_(RouteData::load(route)), alignment_(data_), splines_(data_, alignment_) {}
+    : data_(RouteData::load(route)), alignment_(data_), layout_(data_, alignment_), splines_(data_, layout_) {
+}
 
 GameObject* RouteWorld::build() {
-    splines_.buildMain();
+    GameObject* main = splines_.buildMain();
     splines_.buildAi();
+    TrackBuilder track(layout_);
+    track.build(nullptr);
+    track.buildBufferStops(nullptr, *main->GetComponent<SplineGroup>());
+    RouteTerrain terrain(layout_);
+    StationBuilder(terrain).build(nullptr);
     buildStopper();
     buildCameraAndSky();
     return buildEnvironment();
@@ -28,6 +38,8 @@ GameObject* RouteWorld::build() {
 GameObject* RouteWorld::buildEnvironment() const {
     GameObject* root = GameObject::Create("Environment");
     root->SetActive(false);
+    RouteTerrain terrain(layout_);
+    TerrainBuilder(terrain).build(root);
     return root;
 }
 
@@ -36,7 +48,7 @@ void RouteWorld::buildStopper() const {
     // follower leaves it standing between placements.
     GameObject* stopper = GameObject::Create("Stopper");
     stopper->tag = "StaticObjects";
-    stopper->transform.setPosition(splines_.trackPoint(0, game::Game::stationPos[data_.route][0][1]));
+    stopper->transform.setPosition(layout_.point(0, game::Game::stationPos[data_.route][0][1]));
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "Stopper";
     const Color board = Color::bytes(250, 250, 250), post = Color::bytes(60, 60, 60),
@@ -62,7 +74,7 @@ void RouteWorld::buildCameraAndSky() const {
     cam->AddComponent<AudioListener>();
     // The weather hides the camera's "Fog" child; the fog itself is the render settings'.
     GameObject::Create("Fog", cam);
-    Vector3 at = splines_.trackPoint(0, game::Game::stationPos[data_.route][0][1]);
+    Vector3 at = layout_.point(0, game::Game::stationPos[data_.route][0][1]);
     cam->transform.setPosition(at + Vector3(-12, 5, -20));
     cam->transform.LookAt(at);
 

@@ -22,6 +22,7 @@ class RouteWorld {
 
     const RouteData& data() const { return data_; }
     const Alignment& alignment() const { return alignment_; }
+    const TrackLayout& layout() const { return layout_; }
     const TrackSplines& splines() const { return splines_; }
 
   private:
@@ -30,6 +31,7 @@ class RouteWorld {
 
     RouteData data_;
     Alignment alignment_;
+    TrackLayout layout_;
     TrackSplines splines_;
 };
 

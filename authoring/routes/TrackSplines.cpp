@@ -10,37 +10,14 @@
 
 namespace velmora::authoring {
 
-TrackSplines::TrackSplines(const RouteData& data, const Alignment& alignment)
-    : data_(data), alignment_(alignment) {}
-
-float TrackSplines::trackOffset(int track, float u) const {
-    if (track == 0) return 0;
-    if (track == 1) return data_.tracks == 1 ? 0 : data_.neighbourSide * data_.trackSpacing;
-    // The other trains' track of a single-track line swings out around island platforms.
-    float extra = 0;
-    const auto& w = data_.aiOffsetWiden;
-    if (w.size() >= 2 && u > w.front().x && u < w.back().x) {
-        for (size_t i = 0; i + 1 < w.size(); ++i) {
-            if (u >= w[i].x && u <= w[i + 1].x) {
-                float t = (u - w[i].x) / (w[i + 1].x - w[i].x);
-                t = t * t * (3 - 2 * t);
-                extra = w[i].y + (w[i + 1].y - w[i].y) * t;
-            }
-        }
-    }
-    return data_.aiOffset + extra;
-}
-
-Vector3 TrackSplines::trackPoint(int track, float u) const {
-    return alignment_.offsetPoint(u, trackOffset(track, u));
-}
+TrackSplines::TrackSplines(const RouteData& data, const TrackLayout& layout) : data_(data), layout_(layout) {}
 
 void TrackSplines::fit(Spline& spline, int track, float fromU, int direction, float length) const {
     auto place = [&](float reach) {
         spline.controlPoints.clear();
         for (float s = 0; s < reach - kPointSpacing * 0.3f; s += kPointSpacing)
-            spline.controlPoints.push_back(trackPoint(track, fromU + float(direction) * s));
-        spline.controlPoints.push_back(trackPoint(track, fromU + float(direction) * reach));
+            spline.controlPoints.push_back(layout_.point(track, fromU + float(direction) * s));
+        spline.controlPoints.push_back(layout_.point(track, fromU + float(direction) * reach));
         spline.Build();
     };
     // Move the end along the track until the built length matches, then trim along the end

@@ -1,7 +1,7 @@
 #pragma once
 // The route's splines: "Main Spline Group" with one spline per direction of travel, and
 // "AI Spline Group" with the other trains' splines, each fitted to its exact length.
-#include "authoring/routes/Alignment.h"
+#include "authoring/routes/TrackLayout.h"
 
 #include <functional>
 #include <vector>
@@ -20,24 +20,19 @@ class TrackSplines {
     // Fitted lengths are within this of their target.
     static constexpr float kLengthTolerance = 0.005f;
 
-    TrackSplines(const RouteData& data, const Alignment& alignment);
-
-    // Sideways offset of a track from the centre line at u: 0 = direction 0's track,
-    // 1 = direction 1's (on double-track routes), 2 = the other trains' track (single-track routes).
-    float trackOffset(int track, float u) const;
-    Vector3 trackPoint(int track, float u) const;
+    TrackSplines(const RouteData& data, const TrackLayout& layout);
 
     GameObject* buildMain() const;
     GameObject* buildAi() const;
 
-    // Control points of a track from `fromU` running `direction` (+1/-1), fitted so that the
-    // built spline is `length` long. Public for tests.
+    // Control points of a track (TrackLayout's numbering) from `fromU` running `direction` (+1/-1), fitted so
+    // that the built spline is `length` long. Public for tests.
     void fit(Spline& spline, int track, float fromU, int direction, float length) const;
 
   private:
     GameObject* group(const char* name, int count, const std::function<void(int, Spline&)>& fill) const;
     const RouteData& data_;
-    const Alignment& alignment_;
+    const TrackLayout& layout_;
 };
 
 } // namespace velmora::authoring

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/spline/Spline.h"
 #include "engine/testing/HeadlessWorld.h"
 #include "game/drive/Game.h"
@@ -127,6 +128,56 @@ TYPED_TEST(RouteWorldTest, OtherTrainsStopsLieAtPlatforms) {
             for (const StationData& st : b.data().stations)
                 onPlatform |= st.platform.contains(u);
             EXPECT_TRUE(onPlatform) << "AI spline " << i << " stop " << stop << " at u " << u;
+        }
+    }
+}
+
+TYPED_TEST(RouteWorldTest, PlatformsStandBesideTheTrackOnTheSideTheDoorsOpen) {
+    constexpr int route = TestFixture::route;
+    for (int dir = 0; dir < 2; ++dir) {
+        Spline* s = this->spline("Main Spline Group", dir);
+        for (int st = 1; st <= 6; ++st) {
+            std::string name = route == 3 ? "Platform " + std::to_string(dir == 0 ? st : 7 - st)
+                                          : "Platform " + std::to_string(dir) + "-" + std::to_string(st);
+            GameObject* platform = GameObject::Find("Stations/" + name);
+            ASSERT_NE(platform, nullptr) << name;
+            auto* body = platform->transform.Find("Body")->gameObject()->GetComponent<MeshRenderer>();
+            // The nearest part of the platform to the stopped train, in the train's own frame.
+            float t = s->DistanceToParameter(kStationPos[route][dir][st]);
+            Vector3 at = s->GetPosition(t);
+            Quaternion q = s->GetOrientation(t);
+            Vector3 right = q * Vector3(1, 0, 0), ahead = q * Vector3(0, 0, 1);
+            float best = 1e9f, side = 0, along = 0;
+            for (Vector3 v : body->mesh->positions) {
+                Vector3 w = body->transform().TransformPoint(v) - at;
+                float d = glm::length(w);
+                if (d < best) best = d, side = glm::dot(w, right), along = glm::dot(w, ahead);
+            }
+            EXPECT_NEAR(std::abs(side), 1.72f, 0.15f) << name << ": platform edge beside the track";
+            EXPECT_LT(std::abs(along), 5.0f) << name << ": the platform runs past the mark";
+            game::Game::route = route;
+            game::Game::spline = dir;
+            game::Game::stCamCount = st;
+            EXPECT_EQ(side < 0 ? 1 : 2, game::DoorsOpen::getDoorSide()) << name;
+            game::Game::resetStatics();
+        }
+    }
+}
+
+TYPED_TEST(RouteWorldTest, BufferStopsStandAtBothEndsOfEverySpline) {
+    constexpr int route = TestFixture::route;
+    GameObject* stops = GameObject::Find("Buffer Stops");
+    ASSERT_NE(stops, nullptr);
+    for (int dir = 0; dir < 2; ++dir) {
+        Spline* s = this->spline("Main Spline Group", dir);
+        const auto& limits = game::SignalManager::bufferLimits[route][dir];
+        for (float limit : {limits.rear, limits.front}) {
+            Vector3 p = s->GetPositionAtDistance(limit);
+            float nearest = 1e9f;
+            for (auto& c : stops->children())
+                nearest = std::min(nearest, glm::distance(c->transform.position(), p));
+            // On one track the two directions' limits share a stop a few metres apart.
+            EXPECT_LT(nearest, route == 3 ? 10.0f : 1.0f) << "direction " << dir << " limit " << limit;
         }
     }
 }

@@ -1,0 +1,29 @@
+#pragma once
+// The stations: platforms along the tracks with shelters, lamps, benches, name boards and the
+// station building; for the platforms the player's trains stop at, the passengers' standing and
+// seat points, walking paths and figures, and the station camera's anchors "StopCamA"/"StopCamC".
+#include "authoring/routes/RouteTerrain.h"
+
+namespace velmora {
+class GameObject;
+}
+
+namespace velmora::authoring {
+
+class StationBuilder {
+  public:
+    explicit StationBuilder(const RouteTerrain& terrain);
+    // "Stations": one child per platform, "Platform" + direction + "-" + station for the
+    // double-track routes ("Platform 0-2") and "Platform" + station on single track.
+    GameObject* build(GameObject* parent) const;
+
+  private:
+    void buildPlatform(GameObject* parent, const TrackLayout::Platform& p) const;
+    void buildPassengerPoints(GameObject* platform, const TrackLayout::Platform& p, int direction,
+                              int station) const;
+    void buildBuilding(GameObject* parent, const TrackLayout::Platform& p) const;
+    const RouteTerrain& terrain_;
+    const TrackLayout& layout_;
+};
+
+} // namespace velmora::authoring

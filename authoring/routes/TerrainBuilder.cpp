@@ -1,0 +1,125 @@
+#include "authoring/routes/TerrainBuilder.h"
+
+#include "authoring/trains/MeshKit.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace velmora::authoring {
+namespace {
+// Sideways distances of the grid's columns beyond the corridor's edge, metres.
+constexpr float kColumns[] = {0,   2,   5,   9,   14,  21,  30,  42,  58,   80,
+                              110, 150, 205, 280, 380, 520, 700, 950, 1300, 1800};
+constexpr int kNearColumns = 12; // up to 150 m out: the near pieces
+} // namespace
+
+TerrainBuilder::TerrainBuilder(const RouteTerrain& terrain) : terrain_(terrain) {}
+
+std::vector<float> TerrainBuilder::rows() const {
+    const Alignment& line = terrain_.layout().alignment();
+    std::vector<float> rows;
+    for (float u = line.beginU() + 500; u <= line.endU() - 500; u += kRowStep)
+        rows.push_back(u);
+    // Sharp changes at tunnel portals and bridge ends get rows of their own.
+    const RouteData& data = terrain_.layout().data();
+    for (const Range& t : data.tunnels)
+        for (float u : {t.from - 0.6f, t.from + 0.6f, t.to - 0.6f, t.to + 0.6f})
+            rows.push_back(u);
+    for (const Range& b : data.bridges)
+        for (float u : {b.from, b.from + 6, b.to - 6, b.to})
+            rows.push_back(u);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end(), [](float a, float b) { return b - a < 0.5f; }),
+               rows.end());
+    return rows;
+}
+
+GameObject* TerrainBuilder::build(GameObject* parent) const {
+    GameObject* root = GameObject::Create("Terrain", parent);
+    auto material = vertexColourMaterial("Terrain");
+    const TrackLayout& layout = terrain_.layout();
+    const RouteData& data = layout.data();
+    std::vector<float> us = rows();
+    constexpr int nc = int(sizeof(kColumns) / sizeof(kColumns[0]));
+    // Column offsets of one row: far left ... corridor ... far right.
+    auto columns = [&](float u) {
+        std::vector<float> d;
+        float left = layout.corridorLeft(u), right = layout.corridorRight(u);
+        for (int i = nc - 1; i >= 0; --i)
+            d.push_back(left - kColumns[i]);
+        d.push_back((left + right) * 0.5f);
+        for (int i = 0; i < nc; ++i)
+            d.push_back(right + kColumns[i]);
+        return d;
+    };
+    const int width = 2 * nc + 1;
+    // The groups of columns each piece spans: far left, near, far right (sharing border columns).
+    const int groups[3][2] = {
+        {0, nc - kNearColumns + 1}, {nc - kNearColumns, nc + kNearColumns + 1}, {nc + kNearColumns, width}};
+    const char* groupName[3] = {"Far Left", "Near", "Far Right"};
+    int piece = 0;
+    for (size_t r0 = 0; r0 + 1 < us.size(); r0 += kRowsPerPiece, ++piece) {
+        size_t r1 = std::min(us.size() - 1, r0 + kRowsPerPiece);
+        // Heights of the piece's rows once; the groups share them.
+        std::vector<std::vector<float>> ds;
+        for (size_t r = r0; r <= r1; ++r)
+            ds.push_back(columns(us[r]));
+        for (int g = 0; g < 3; ++g) {
+            auto mesh = std::make_shared<Mesh>();
+            mesh->name = "Terrain " + std::to_string(piece) + " " + groupName[g];
+            int c0 = groups[g][0], c1 = groups[g][1];
+            int cols = c1 - c0;
+            std::vector<float> hs;
+            for (size_t r = r0; r <= r1; ++r)
+                for (int c = c0; c < c1; ++c) {
+                    float u = us[r], d = ds[r - r0][size_t(c)];
+                    Vector3 p = terrain_.point(u, d);
+                    mesh->positions.push_back(p);
+                    hs.push_back(p.y);
+                }
+            for (size_t r = r0; r < r1; ++r) {
+                float ua = us[r], ub = us[r + 1];
+                bool portal = false;
+                for (const Range& t : data.tunnels)
+                    portal |= (ua < t.from && ub > t.from) || (ua < t.to && ub > t.to);
+                for (int c = c0; c + 1 < c1; ++c) {
+                    // Leave the tunnel mouths open.
+                    if (portal && c >= nc - 3 && c + 1 <= nc + 3) continue;
+                    auto i = uint32_t((r - r0) * size_t(cols) + size_t(c - c0));
+                    auto j = i + uint32_t(cols);
+                    mesh->indices.insert(mesh->indices.end(), {i, j, i + 1, i + 1, j, j + 1});
+                }
+            }
+            mesh->RecalculateNormals();
+            // Faces must look up: flip any that the grid's orientation turned down.
+            size_t upward = 0;
+            for (const Vector3& n : mesh->normals)
+                upward += n.y > 0;
+            if (upward < mesh->normals.size() / 2) {
+                for (size_t k = 0; k + 2 < mesh->indices.size(); k += 3)
+                    std::swap(mesh->indices[k + 1], mesh->indices[k + 2]);
+                for (Vector3& n : mesh->normals)
+                    n = -n;
+            }
+            mesh->colors.resize(mesh->positions.size());
+            for (size_t r = r0; r <= r1; ++r)
+                for (int c = c0; c < c1; ++c) {
+                    size_t k = (r - r0) * size_t(cols) + size_t(c - c0);
+                    float slope = 1 - std::abs(mesh->normals[k].y);
+                    mesh->colors[k] = terrain_.colour(us[r], ds[r - r0][size_t(c)], hs[k], slope * 2.2f);
+                }
+            mesh->touch();
+            GameObject* go = GameObject::Create(mesh->name, root);
+            auto* mr = go->AddComponent<MeshRenderer>();
+            mr->mesh = mesh;
+            mr->setMaterial(material);
+            mr->isStatic = true;
+        }
+    }
+    return root;
+}
+
+} // namespace velmora::authoring
