@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/gl/UIRenderSystemGL.h"
 
 #include <algorithm>
 
@@ -205,10 +206,22 @@ void UISystem::render() {
     GUI::runPass(gui_);
 }
 
-void installUISystem() {
+std::unique_ptr<EngineSystem> makeUISystemForEngine() {
     Font::registerBuiltins();
     HeadlessWorld::widgetCenter = [](GameObject& go, Vector2& at) { return UISystem::widgetCenter(go, at); };
-    if (!UISystem::get()) Engine::instance().addSystem(std::make_unique<UISystem>());
+    return std::make_unique<UISystem>();
 }
+
+void installUISystem() {
+    if (!UISystem::get())
+        Engine::instance().addSystem(makeUISystemForEngine());
+    else
+        Font::registerBuiltins(); // fonts may have been dropped with the resources
+}
+
+namespace {
+// Any program with widgets links this file, so the UI joins Bootstrap's systems at start.
+const bool kInBootstrap = (registerUIWithBootstrap(), true);
+} // namespace
 
 } // namespace velmora

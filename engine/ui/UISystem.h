@@ -67,5 +67,7 @@ class UISystem : public EngineSystem {
 // Adds the UI system to the engine once (it is added again after Engine::shutdown), registers
 // the built-in fonts and lets HeadlessWorld::click find widgets. Cheap to call again.
 void installUISystem();
+// The same, handing the new system over instead of adding it (Bootstrap adds it in its place).
+std::unique_ptr<EngineSystem> makeUISystemForEngine();
 
 } // namespace velmora

@@ -1,11 +1,51 @@
 #include "engine/ui/gl/UIRenderSystemGL.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Bootstrap.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/UISystem.h"
 
+#include <algorithm>
+
 namespace velmora {
+
+namespace {
+
+std::unique_ptr<EngineSystem> makeUISystem(const EngineOptions&) {
+    return makeUISystemForEngine();
+}
+
+std::unique_ptr<EngineSystem> makeUIRenderSystem(const EngineOptions&) {
+    Platform* p = Platform::current();
+    if (!p || !p->hasGL()) return nullptr;
+    auto sys = std::make_unique<UIRenderSystemGL>();
+    std::string error;
+    if (!sys->init(&error)) {
+        Log::error("UI drawing is off: " + error);
+        return nullptr;
+    }
+    if (UISystem* ui = UISystem::get()) ui->guiDrawnByRenderer = true;
+    return sys;
+}
+
+using Factory = std::unique_ptr<EngineSystem> (*)(const EngineOptions&);
+
+void addOnce(std::vector<Bootstrap::SystemFactory>& list, Factory f) {
+    bool present = std::any_of(list.begin(), list.end(), [&](const Bootstrap::SystemFactory& g) {
+        auto* t = g.target<Factory>();
+        return t && *t == f;
+    });
+    if (!present) list.push_back(f);
+}
+
+} // namespace
+
+void registerUIWithBootstrap() {
+    addOnce(Bootstrap::extraSystems, &makeUISystem);
+    addOnce(Bootstrap::extraRenderSystems, &makeUIRenderSystem);
+}
 
 bool UIRenderSystemGL::init(std::string* error) {
     return renderer_.init(error);

@@ -25,6 +25,11 @@ class UIRenderSystemGL : public EngineSystem {
     UIDrawList canvases_;
 };
 
+// Puts the UI into Bootstrap's extension points (once; the UI does so itself at program start):
+// the UI system after the platform's events, its GL drawing after the 3-D renderer when the
+// platform has GL. Headless runs get the UI system alone, which runs the OnGUI pass itself.
+void registerUIWithBootstrap();
+
 // Adds the UI system and its GL drawing to the engine; needs a current GL 3.3 context.
 // False, with the reason logged, when the GL side cannot start (the UI then still takes input).
 bool installUIRendererGL();

@@ -1,9 +1,13 @@
-#include "GLTestContext.h"
 #include "UITestSupport.h"
 
+#include "engine/platform/Bootstrap.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/gl/UIRenderSystemGL.h"
+
+#include <epoxy/gl.h>
 
 using namespace velmora;
 using namespace velmora::uitest;
@@ -156,12 +160,29 @@ TEST_F(UIDraw, OnGUITextFieldTakesTypedTextOnceFocused) {
 
 class UIDrawGL : public UITest {
   protected:
-    GLTestContext& gl = GLTestContext::shared();
+    std::unique_ptr<Platform> platform;
     void SetUp() override {
-        if (!gl.ok()) GTEST_SKIP() << "no GL context: " << gl.error();
+        PlatformConfig cfg;
+        cfg.mode = PlatformMode::Offscreen;
+        cfg.width = 320;
+        cfg.height = 240;
+        platform = Platform::create(cfg);
+        if (!platform || !platform->hasGL()) GTEST_SKIP() << "no offscreen GL context on this machine";
     }
     // The UI's GL objects go while their context is still there.
-    void TearDown() override { Engine::shutdown(); }
+    void TearDown() override {
+        Engine::shutdown();
+        platform.reset();
+    }
+    static void clear() {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    std::vector<uint8_t> read() {
+        Texture frame;
+        EXPECT_TRUE(platform->captureFrame(frame));
+        return frame.pixels;
+    }
     static bool dark(const uint8_t* p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; }
 };
 
@@ -183,10 +204,10 @@ TEST_F(UIDrawGL, TextAndHalfFilledImageLandWhereTheirRectanglesAre) {
     im->fillMethod = FillMethod::Horizontal;
     im->fillAmount = 0.5f;
 
-    gl.clear(0, 0, 0);
+    clear();
     world.step(); // the engine's render step draws the canvases
-    auto px = gl.read();
-    auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * gl.width() + x) * 4]; };
+    auto px = read();
+    auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * 320 + x) * 4]; };
 
     // Text: bright pixels inside its rectangle (x 10-150, y 170-230), none elsewhere above y 120.
     int inside = 0, outside = 0;
@@ -226,11 +247,11 @@ TEST_F(UIDrawGL, OnGUIButtonDrawnByImGuiAndClickable) {
         }
     };
     auto* panel = GameObject::Create("WrapperClass")->AddComponent<Panel>();
-    gl.clear(0, 0, 0);
+    clear();
     world.step();
-    gl.clear(0, 0, 0);
+    clear();
     world.step();
-    auto px = gl.read();
+    auto px = read();
     // The button's face is drawn (top left origin 20,20 -> bottom left y 160-220).
     const uint8_t* mid = &px[(static_cast<size_t>(240 - 50) * 320 + 80) * 4];
     EXPECT_FALSE(dark(mid));
@@ -244,4 +265,34 @@ TEST_F(UIDrawGL, OnGUIButtonDrawnByImGuiAndClickable) {
     world.step();
     world.step();
     EXPECT_EQ(panel->clicks, 1);
+}
+
+TEST(UIBootstrap, StartedEngineDrawsCanvasesAfterThe3DFrame) {
+    TempDataHome home;
+    Engine::shutdown();
+    registerUIWithBootstrap(); // again: once is enough, the list stays as it was
+    registerUIWithBootstrap();
+    EngineOptions o;
+    o.offscreen = true;
+    o.width = 320;
+    o.height = 240;
+    if (!startEngine(o)) GTEST_SKIP() << "no offscreen GL context on this machine";
+    Engine& e = Engine::instance();
+    ASSERT_NE(e.system<UISystem>(), nullptr);
+    ASSERT_NE(e.system<UIRenderSystemGL>(), nullptr);
+    EXPECT_TRUE(e.system<UISystem>()->guiDrawnByRenderer);
+
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* panel = GameObject::Create("panel", canvas);
+    panel->AddComponent<RectTransform>()->place({0, 0}, {0, 0}, {640, 360}); // the lower left quarter
+    panel->AddComponent<Image>()->color = Color::bytes(0, 0, 255);
+    e.tick(1 / 30.0f);
+    Texture frame;
+    ASSERT_TRUE(captureFrame(frame));
+    auto px = [&](int x, int y) { return &frame.pixels[(static_cast<size_t>(y) * 320 + x) * 4]; };
+    EXPECT_GT(px(40, 30)[2], 200);
+    EXPECT_LT(px(240, 180)[2], 60);
+    stopEngine();
+    Screen::resetStatics();
 }
