@@ -4,8 +4,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace velmora {
@@ -58,6 +60,17 @@ public:
     // Diagnostic name of the concrete class ("ThrottleManager").
     std::string typeName() const;
 
+    // Which per-frame callbacks a class overrides; the engine calls only those (a scene holds
+    // thousands of renderers and colliders that have none).
+    enum Callback : uint8_t { kStart = 1, kUpdate = 2, kLateUpdate = 4, kOnGUI = 8 };
+    template <class T> static constexpr uint8_t callbacksOf() {
+        using Base = void (Component::*)();
+        return uint8_t((std::is_same_v<decltype(&T::Start), Base> ? 0 : kStart) |
+                       (std::is_same_v<decltype(&T::Update), Base> ? 0 : kUpdate) |
+                       (std::is_same_v<decltype(&T::LateUpdate), Base> ? 0 : kLateUpdate) |
+                       (std::is_same_v<decltype(&T::OnGUI), Base> ? 0 : kOnGUI));
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -68,8 +81,9 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false; // OnEnable delivered and not yet matched by OnDisable
     bool pendingDestroy_ = false;
-    bool hasUpdate_ = true;
+    uint8_t callbacks_ = kStart | kUpdate | kLateUpdate | kOnGUI;
     int registryIndex_ = -1;
+    int listIndex_[4] = {-1, -1, -1, -1}; // place in the engine's start/update/late/GUI lists
 };
 
 void Destroy(Component* c);

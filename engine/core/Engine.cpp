@@ -63,6 +63,25 @@ void Engine::addSystem(std::unique_ptr<EngineSystem> s) { systems_.push_back(std
 void Engine::registerComponent(Component* c) {
     c->registryIndex_ = static_cast<int>(registry_.size());
     registry_.push_back(c);
+    uint8_t cb = c->callbacks_;
+    if (cb) listAdd(kStartList, c); // Start, and the first frame's wait before Update
+    if (cb & Component::kUpdate) listAdd(kUpdateList, c);
+    if (cb & Component::kLateUpdate) listAdd(kLateList, c);
+    if (cb & Component::kOnGUI) listAdd(kGuiList, c);
+}
+
+void Engine::listAdd(List l, Component* c) {
+    c->listIndex_[l] = static_cast<int>(lists_[l].size());
+    lists_[l].push_back(c);
+}
+
+void Engine::listRemove(List l, Component* c) {
+    int i = c->listIndex_[l];
+    if (i >= 0 && i < static_cast<int>(lists_[l].size()) && lists_[l][i] == c) {
+        lists_[l][i] = nullptr;
+        registryDirty_ = true;
+    }
+    c->listIndex_[l] = -1;
 }
 
 void Engine::unregisterComponent(Component* c) {
@@ -72,6 +91,7 @@ void Engine::unregisterComponent(Component* c) {
         registryDirty_ = true;
     }
     c->registryIndex_ = -1;
+    for (int l = 0; l < kListCount; ++l) listRemove(static_cast<List>(l), c);
     stopRoutinesOf(c);
 }
 
@@ -177,20 +197,23 @@ void Engine::runRealtime(const std::function<bool()>& keepGoing) {
 }
 
 void Engine::startPending() {
-    size_t n = registry_.size();
+    auto& list = lists_[kStartList];
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = registry_[i];
+        Component* c = list[i];
         if (!c || c->started_ || !c->awoken_ || !c->enabled_ || c->pendingDestroy_) continue;
         if (!c->gameObject()->activeInHierarchy()) continue;
         c->started_ = true;
-        guarded(c, "Start", [&] { c->Start(); });
+        listRemove(kStartList, c);
+        if (c->callbacks_ & Component::kStart) guarded(c, "Start", [&] { c->Start(); });
     }
 }
 
 void Engine::callUpdate(bool late) {
-    size_t n = registry_.size();
+    auto& list = lists_[late ? kLateList : kUpdateList];
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = registry_[i];
+        Component* c = list[i];
         if (!c || !c->started_ || !c->enabled_ || c->pendingDestroy_) continue;
         if (!c->gameObject()->activeInHierarchy()) continue;
         if (late)
@@ -201,9 +224,10 @@ void Engine::callUpdate(bool late) {
 }
 
 void Engine::callOnGUI() {
-    size_t n = registry_.size();
+    auto& list = lists_[kGuiList];
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = registry_[i];
+        Component* c = list[i];
         if (!c || !c->started_ || !c->enabled_ || c->pendingDestroy_) continue;
         if (!c->gameObject()->activeInHierarchy()) continue;
         guarded(c, "OnGUI", [&] { c->OnGUI(); });
@@ -224,6 +248,16 @@ void Engine::compactRegistry() {
             registry_[w++] = registry_[r];
         }
     registry_.resize(w);
+    for (int l = 0; l < kListCount; ++l) {
+        auto& list = lists_[l];
+        size_t k = 0;
+        for (size_t r = 0; r < list.size(); ++r)
+            if (list[r]) {
+                list[r]->listIndex_[l] = static_cast<int>(k);
+                list[k++] = list[r];
+            }
+        list.resize(k);
+    }
 }
 
 // ---------------------------------------------------------------- destruction

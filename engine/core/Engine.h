@@ -99,6 +99,12 @@ private:
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::vector<Component*> registry_;
+    // Components waiting for Start, and those with Update, LateUpdate, OnGUI; a removed entry is
+    // null until the end of the frame.
+    enum List { kStartList, kUpdateList, kLateList, kGuiList, kListCount };
+    std::vector<Component*> lists_[kListCount];
+    void listAdd(List l, Component* c);
+    void listRemove(List l, Component* c);
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

@@ -27,25 +27,33 @@ Scene* GameObject::scene() const {
     return g->scene_;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->parent_)
-        if (!g->active_) return false;
-    return true;
+void GameObject::forceRefreshHierarchy() {
+    inHierarchy_ = active_ && (!parent_ || parent_->inHierarchy_);
+    for (auto& c : children_) c->refreshHierarchy();
+}
+
+void GameObject::refreshHierarchy() {
+    bool now = active_ && (!parent_ || parent_->inHierarchy_);
+    if (now == inHierarchy_) return; // the subtree below already agrees
+    inHierarchy_ = now;
+    for (auto& c : children_) c->refreshHierarchy();
 }
 
 void GameObject::SetActive(bool on) {
     if (active_ == on) return;
     bool wasActive = activeInHierarchy();
     active_ = on;
+    refreshHierarchy();
     if (wasActive && !on)
         Engine::instance().deactivateTree(*this);
     else if (!wasActive && activeInHierarchy() && !SceneManager::isBuilding() && Engine::instance().deferAwake == 0)
         Engine::instance().activateTree(*this);
 }
 
-Component* GameObject::addComponentImpl(std::unique_ptr<Component> c, ComponentCloner cloner) {
+Component* GameObject::addComponentImpl(std::unique_ptr<Component> c, ComponentCloner cloner, uint8_t callbacks) {
     Component* raw = c.get();
     raw->owner_ = this;
+    raw->callbacks_ = callbacks;
     components_.push_back(std::move(c));
     cloners_.push_back(cloner);
     Engine& e = Engine::instance();
@@ -74,6 +82,7 @@ std::unique_ptr<GameObject> GameObject::detach() {
 }
 
 void GameObject::attach(std::unique_ptr<GameObject> self, GameObject* newParent) {
+    GameObject* me = self.get();
     if (newParent) {
         parent_ = newParent;
         scene_ = nullptr;
@@ -84,6 +93,7 @@ void GameObject::attach(std::unique_ptr<GameObject> self, GameObject* newParent)
         parent_ = nullptr;
         s.roots_.push_back(std::move(self));
     }
+    me->forceRefreshHierarchy();
 }
 
 void GameObject::reparent(GameObject* newParent) {
@@ -103,6 +113,7 @@ void GameObject::reparent(GameObject* newParent) {
         // Back to the root of the scene it was in.
         scene_ = keepScene ? keepScene : &SceneManager::activeScene();
         scene_->roots_.push_back(std::move(self));
+        forceRefreshHierarchy();
     }
     bool nowActive = activeInHierarchy();
     if (wasActive && !nowActive) Engine::instance().deactivateTree(*this);
@@ -193,7 +204,7 @@ GameObject* Instantiate(const GameObject& original, GameObject* parent) {
             if (c.pendingDestroy_) continue;
             if (auto cloner = src->cloners_[k]) {
                 std::unique_ptr<Component> copy = cloner(c);
-                dst->addComponentImpl(std::move(copy), cloner);
+                dst->addComponentImpl(std::move(copy), cloner, c.callbacks_);
             } else {
                 Log::error("Instantiate: " + c.typeName() + " cannot be copied");
             }

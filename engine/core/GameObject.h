@@ -35,7 +35,7 @@ public:
 
     // ---- activity
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return inHierarchy_; }
     void SetActive(bool on);
     bool CompareTag(std::string_view t) const { return tag == t; }
 
@@ -67,7 +67,7 @@ private:
     friend void DontDestroyOnLoad(GameObject*);
     explicit GameObject(std::string n) : name(std::move(n)) {}
 
-    Component* addComponentImpl(std::unique_ptr<Component> c, ComponentCloner cloner);
+    Component* addComponentImpl(std::unique_ptr<Component> c, ComponentCloner cloner, uint8_t callbacks);
     void reparent(GameObject* newParent);
     void setSiblingIndex(int index);
     std::unique_ptr<GameObject> detach();
@@ -77,6 +77,9 @@ private:
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr; // for roots
     bool active_ = true;
+    bool inHierarchy_ = true; // active_ here and in every parent; kept current on changes
+    void refreshHierarchy();
+    void forceRefreshHierarchy();
     bool pendingDestroy_ = false;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -98,7 +101,7 @@ template <class T> T* GameObject::AddComponent() {
         cloner = [](const Component& c) -> std::unique_ptr<Component> {
             return std::make_unique<T>(static_cast<const T&>(c));
         };
-    return static_cast<T*>(addComponentImpl(std::make_unique<T>(), cloner));
+    return static_cast<T*>(addComponentImpl(std::make_unique<T>(), cloner, Component::callbacksOf<T>()));
 }
 
 template <class T> T* GameObject::GetComponent() const {
