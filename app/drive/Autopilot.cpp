@@ -100,6 +100,8 @@ void Autopilot::Update() {
             if (speed >= 0.05f) break;
             braking_ = false;
         }
+        // Standing inside the stop window: the stop is about to count, nothing to do.
+        if (speed < 0.05f && std::abs(v.toMark) <= 14.0f) break;
         float brakeAt = brakingDistance(speed, v.advancedBraking) + speed * kLeverLatency;
         if (speed > 0.05f && v.toMark > -15 && v.toMark <= brakeAt) {
             braking_ = true;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/HeadlessWorld.h"
@@ -40,7 +41,7 @@ void PlayerHand::Update() {
             if (!leverScreenPoint(g.name, from_)) {
                 // The HUD is hidden (loading, a stop, the pause menu): wait for it as a player would.
                 if (++waited_ < kMaxWaitFrames) return;
-                Log::error("no lever " + g.name + " on screen");
+                Log::error("no lever " + g.name + " on screen after " + std::to_string(kMaxWaitFrames) + " frames (t=" + std::to_string(Time::time) + ")");
                 break;
             }
             Input::pointerDown(from_);
