@@ -71,6 +71,17 @@ RouteData RouteData::load(int route) {
             st.building = s.value("building", true);
             r.stations.push_back(st);
         }
+        const char* rows[2] = {"forward", "reverse"};
+        for (int d = 0; d < 2; ++d) {
+            const json& list = j.at("signals").at(rows[d]);
+            if (list.size() != 18) throw std::runtime_error("a direction has eighteen signals");
+            for (int i = 0; i < 18; ++i) {
+                std::string role = list.at(size_t(i)).at(1).get<std::string>();
+                int value = role == "station" ? 0 : role == "intermediate" ? 1 : role == "caution" ? 2 : -1;
+                if (value < 0) throw std::runtime_error("unknown signal role " + role);
+                r.signals[d][i] = {list.at(size_t(i)).at(0).get<float>(), value};
+            }
+        }
         for (const json& b : j.value("bridges", json::array()))
             r.bridges.push_back(readRange(b));
         for (const json& t : j.value("tunnels", json::array()))

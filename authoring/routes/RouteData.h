@@ -34,6 +34,13 @@ struct AiSegment {
     int direction = 1; // +1 along growing u, -1 back
 };
 
+// A line-side signal: metres along its direction's spline and its role, numbered like the
+// signals' own role values (0 station, 1 intermediate, 2 caution).
+struct SignalRow {
+    float position = 0;
+    int role = 0;
+};
+
 struct TerrainData {
     uint32_t seed = 1;
     float amplitude = 30;   // hills far from the line, metres
@@ -69,6 +76,7 @@ class RouteData {
     std::vector<Vector2> profile;      // (u, rail height)
     std::vector<StationData> stations; // station 1-6 of direction 0
     float bufferLimit[2][2] = {};      // [direction][rear, front], metres along that direction's spline
+    SignalRow signals[2][18];          // [direction][signal 1-18 at 0-17]
     std::vector<Range> bridges;
     std::vector<Range> tunnels;
     float aiSplineLength[8] = {};

@@ -1,6 +1,7 @@
 #include "authoring/routes/RouteWorld.h"
 
 #include "authoring/routes/RouteScenes.h"
+#include "authoring/routes/SignalBuilder.h"
 #include "authoring/routes/StationBuilder.h"
 #include "authoring/routes/TerrainBuilder.h"
 #include "authoring/routes/TrackBuilder.h"
@@ -30,6 +31,7 @@ GameObject* RouteWorld::build() {
     track.buildBufferStops(nullptr, *main->GetComponent<SplineGroup>());
     RouteTerrain terrain(layout_);
     StationBuilder(terrain).build(nullptr);
+    SignalBuilder(layout_).build(nullptr, *main->GetComponent<SplineGroup>());
     buildStopper();
     buildCameraAndSky();
     return buildEnvironment();

@@ -1,5 +1,6 @@
 #include "authoring/routes/RouteWorld.h"
 #include "authoring/routes/RouteScenes.h"
+#include "authoring/routes/SignalBuilder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -178,6 +179,53 @@ TYPED_TEST(RouteWorldTest, BufferStopsStandAtBothEndsOfEverySpline) {
                 nearest = std::min(nearest, glm::distance(c->transform.position(), p));
             // On one track the two directions' limits share a stop a few metres apart.
             EXPECT_LT(nearest, route == 3 ? 10.0f : 1.0f) << "direction " << dir << " limit " << limit;
+        }
+    }
+}
+
+TYPED_TEST(RouteWorldTest, EighteenSignalsPerDirectionWithStationSignalsWhereTheDriveStartsCounting) {
+    constexpr int route = TestFixture::route;
+    const RouteData& data = this->built->data();
+    for (int dir = 0; dir < 2; ++dir) {
+        Spline* s = this->spline("Main Spline Group", dir);
+        int roles[3] = {0, 0, 0};
+        for (int i = 1; i <= 18; ++i) {
+            const SignalRow& row = data.signals[dir][i - 1];
+            ++roles[row.role];
+            if (i > 1) {
+                EXPECT_GT(row.position, data.signals[dir][i - 2].position) << "signal " << i;
+            }
+            GameObject* g =
+                GameObject::Find((dir == 0 ? "SignalForward" : "SignalReverse") + std::to_string(i));
+            ASSERT_NE(g, nullptr) << i;
+            auto* r = g->GetComponent<MeshRenderer>();
+            ASSERT_NE(r, nullptr);
+            ASSERT_GE(r->materials.size(), 2u);
+            EXPECT_NE(r->materials[1]->mainTexture, nullptr);
+            // Beside the track, away from the other direction's track (right of the train on one track).
+            float t = s->DistanceToParameter(std::min(row.position, s->Length() - 1));
+            Vector3 local =
+                glm::inverse(s->GetOrientation(t)) * (g->transform.position() - s->GetPosition(t));
+            EXPECT_NEAR(std::abs(local.x), SignalBuilder::kSideDistance, 4.0f) << i;
+            if (data.tracks == 1) {
+                EXPECT_GT(local.x, 0) << "direction " << dir << " signal " << i;
+            } else {
+                // The other track, in either train's own frame, lies on the neighbour side.
+                float other = float(data.neighbourSide);
+                EXPECT_LT(local.x * other, 0) << "direction " << dir << " signal " << i;
+            }
+        }
+        EXPECT_EQ(roles[0], 6);
+        EXPECT_EQ(roles[1], 6);
+        EXPECT_EQ(roles[2], 6);
+        // The station signal a drive starting at station k approaches first stands just past
+        // the stopping mark (station 1: past the train standing at the buffer).
+        for (int k = 1; k <= 6; ++k) {
+            const SignalRow& row = data.signals[dir][game::SignalManager::initCounter[k] - 1];
+            EXPECT_EQ(row.role, 0) << "station " << k;
+            float mark = kStationPos[route][dir][k];
+            EXPECT_GT(row.position, mark + 12) << "station " << k;
+            EXPECT_LT(row.position, mark + 60) << "station " << k;
         }
     }
 }
