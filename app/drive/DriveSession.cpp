@@ -78,6 +78,9 @@ bool DriveSession::start(const DriveRunOptions& o, std::string& error) {
         return false;
     }
 
+    InputScript script;
+    if (!o.inputScript.empty() && !InputScript::load(o.inputScript, script, error)) return false;
+
     // The player's hand and whoever moves it live across the scene change to the menu.
     GameObject* driver = GameObject::Create("PlayerDriver");
     DontDestroyOnLoad(driver);
@@ -88,7 +91,7 @@ bool DriveSession::start(const DriveRunOptions& o, std::string& error) {
     }
     if (!o.inputScript.empty()) {
         auto* sp = driver->AddComponent<ScriptPlayer>();
-        if (!InputScript::load(o.inputScript, sp->script, error)) return false;
+        sp->script = std::move(script);
         sp->startTime = Time::time;
         sp->throttleCounter = [] { return DriveProbe::throttleCounter(); };
         sp->brakeCounter = [] { return DriveProbe::brakeCounter(); };
