@@ -45,6 +45,8 @@ float DriveProbe::brakeCounter() { return Game::throttleManager ? Game::throttle
 
 DriveView DriveProbe::view() {
     DriveView v;
+    // Until the route scene's hub exists, the statics still hold the last drive.
+    if (!Game::scriptObject) return v;
     ThrottleManager* th = Game::throttleManager;
     TrainManager* tm = Game::trainManager;
     v.running = Game::isRunning;
