@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderSystem.h"
 
 namespace velmora {
 
@@ -62,6 +63,7 @@ bool startEngine(const EngineOptions& options) {
     // Contacts after Update; audio after LateUpdate, silent when muted or headless.
     installPhysicsSystem();
     installAudioSystem(options.mute || options.headless);
+    engine.addSystem(RenderSystem::createForCurrentContext(gPlatform->hasGL()));
     for (auto& make : Bootstrap::extraRenderSystems)
         if (auto s = make(options)) engine.addSystem(std::move(s));
     engine.addSystem(std::make_unique<PresentSystem>(*gPlatform));

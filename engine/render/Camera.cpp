@@ -82,9 +82,8 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    SceneManager::forEachRoot([&](GameObject& root) {
-        for (Camera* c : root.GetComponentsInChildren<Camera>())
-            if (c->isActiveAndEnabled()) out.push_back(c);
+    forEachInstance([&](Camera& c) {
+        if (c.isActiveAndEnabled()) out.push_back(&c);
     });
     std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return out;

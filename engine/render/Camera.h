@@ -3,6 +3,7 @@
 // in its culling mask. Screen coordinates are pixels, origin bottom left.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Registered.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,7 +12,7 @@ namespace velmora {
 
 enum class CameraClear { Skybox, SolidColor, DepthOnly, Nothing };
 
-class Camera : public Component {
+class Camera : public Component, public Registered<Camera> {
 public:
     float fieldOfView = 60;     // vertical, degrees
     float nearClipPlane = 0.3f;

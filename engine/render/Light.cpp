@@ -7,9 +7,8 @@ namespace velmora {
 
 std::vector<Light*> Light::allLights() {
     std::vector<Light*> out;
-    SceneManager::forEachRoot([&](GameObject& root) {
-        for (Light* l : root.GetComponentsInChildren<Light>())
-            if (l->isActiveAndEnabled()) out.push_back(l);
+    forEachInstance([&](Light& l) {
+        if (l.isActiveAndEnabled()) out.push_back(&l);
     });
     return out;
 }

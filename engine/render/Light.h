@@ -2,6 +2,7 @@
 // A directional light (the sun, shining along the object's forward axis) or a point light.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Registered.h"
 
 #include <cstdint>
 #include <vector>
@@ -10,7 +11,7 @@ namespace velmora {
 
 enum class LightType { Directional, Point };
 
-class Light : public Component {
+class Light : public Component, public Registered<Light> {
 public:
     LightType type = LightType::Directional;
     Color color = Color::white();

@@ -12,15 +12,6 @@ MeshPtr make(const char* name) {
     return m;
 }
 
-// One flat quad: corners counter-clockwise seen from the side the normal points to.
-void quad(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 n, Color col, Vector2 uvScale = {1, 1}) {
-    auto base = static_cast<uint32_t>(m.positions.size());
-    m.positions.insert(m.positions.end(), {a, b, c, d});
-    m.normals.insert(m.normals.end(), {n, n, n, n});
-    m.colors.insert(m.colors.end(), {col, col, col, col});
-    m.uvs.insert(m.uvs.end(), {{0, 0}, {uvScale.x, 0}, {uvScale.x, uvScale.y}, {0, uvScale.y}});
-    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-}
 } // namespace
 
 Bounds Mesh::bounds() const {
@@ -75,13 +66,31 @@ void Mesh::append(const Mesh& o, const Matrix4& m, Color tint) {
 MeshPtr Mesh::box(Vector3 s, Color col) {
     auto m = make("box");
     Vector3 h = s * 0.5f;
-    // +X, -X, +Y, -Y, +Z, -Z
-    quad(*m, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}, {1, 0, 0}, col);
-    quad(*m, {-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, h.y, -h.z}, {-h.x, -h.y, -h.z}, {-1, 0, 0}, col);
-    quad(*m, {-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z}, {0, 1, 0}, col);
-    quad(*m, {-h.x, -h.y, h.z}, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {0, -1, 0}, col);
-    quad(*m, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z}, {0, 0, 1}, col);
-    quad(*m, {-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, -h.z}, {0, 0, -1}, col);
+    // Per face: outward normal, and the directions in which u and v grow on screen when the face
+    // is seen from outside (v up on the sides, u to the viewer's right).
+    struct Face {
+        Vector3 n, u, v;
+    };
+    constexpr Face faces[] = {
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+    };
+    for (const Face& f : faces) {
+        auto base = static_cast<uint32_t>(m->positions.size());
+        const Vector2 st[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (Vector2 c : st) {
+            m->positions.push_back(f.n * h + f.u * (c.x * glm::dot(glm::abs(f.u), h)) +
+                                   f.v * (c.y * glm::dot(glm::abs(f.v), h)));
+            m->normals.push_back(f.n);
+            m->colors.push_back(col);
+            m->uvs.push_back({(c.x + 1) * 0.5f, (c.y + 1) * 0.5f});
+        }
+        // Corners run counter-clockwise in (u, v); turn them round where that faces inward.
+        if (glm::dot(glm::cross(f.u, f.v), f.n) > 0)
+            m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        else
+            m->indices.insert(m->indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    }
     return m;
 }
 

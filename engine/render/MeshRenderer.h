@@ -4,12 +4,13 @@
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Registered.h"
 
 #include <vector>
 
 namespace velmora {
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, public Registered<MeshRenderer> {
 public:
     MeshPtr mesh;
     std::vector<MaterialPtr> materials;
@@ -17,6 +18,9 @@ public:
     float cullDistance = 0;
     // Static renderers never move after the scene is built: the backend may batch them.
     bool isStatic = false;
+    // Level of detail: beyond `lodDistance` (when > 0) the renderer draws `lodMesh` instead.
+    MeshPtr lodMesh;
+    float lodDistance = 0;
 
     MaterialPtr material() const { return materials.empty() ? nullptr : materials[0]; }
     void setMaterial(MaterialPtr m) {

@@ -1,0 +1,275 @@
+#include "engine/render/RenderQueue.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numeric>
+
+namespace velmora {
+
+namespace {
+
+struct Plane {
+    Vector3 n;
+    float d;
+    float distance(Vector3 p) const { return glm::dot(n, p) + d; }
+};
+
+// The six planes of a view-projection, normals pointing inside.
+void frustumPlanes(const Matrix4& m, Plane out[6]) {
+    auto row = [&](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    Vector4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (int i = 0; i < 6; ++i) {
+        float len = glm::length(Vector3(p[i]));
+        if (len < 1e-12f) len = 1;
+        out[i] = {Vector3(p[i]) / len, p[i].w / len};
+    }
+}
+
+bool boxInside(const Plane planes[6], Vector3 center, Vector3 extents) {
+    for (int i = 0; i < 6; ++i) {
+        const Plane& pl = planes[i];
+        float r = glm::dot(extents, glm::abs(pl.n));
+        if (pl.distance(center) < -r) return false;
+    }
+    return true;
+}
+
+bool sphereInside(const Plane planes[6], Vector3 c, float r) {
+    for (int i = 0; i < 6; ++i)
+        if (planes[i].distance(c) < -r) return false;
+    return true;
+}
+
+float luminance(Vector3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+} // namespace
+
+size_t RenderQueue::KeyHash::operator()(const Key& k) const {
+    size_t h = std::hash<const void*>()(k.mesh);
+    auto mix = [&](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<const void*>()(k.material));
+    mix(k.subMesh);
+    mix(k.lightMask);
+    mix(k.mirrored ? 1u : 0u);
+    return h;
+}
+
+const Material& RenderQueue::defaultMaterial() {
+    static const Material m = [] {
+        Material d;
+        d.name = "Default";
+        return d;
+    }();
+    return m;
+}
+
+void RenderQueue::collectLights(CameraFrame& f, uint32_t layerMasks[32]) {
+    Plane planes[6];
+    frustumPlanes(f.viewProjection, planes);
+    struct Candidate {
+        const Light* light;
+        float order;
+    };
+    std::vector<Candidate> dirs, points;
+    Registered<Light>::forEachInstance([&](const Light& l) {
+        if (!l.isActiveAndEnabled() || l.intensity <= 0) return;
+        Vector3 c = Vector3(l.color.r, l.color.g, l.color.b) * l.intensity;
+        if (luminance(c) <= 0) return;
+        if (l.type == LightType::Directional) {
+            dirs.push_back({&l, -luminance(c)});
+        } else {
+            Vector3 p = l.transform().position();
+            if (l.range <= 0 || !sphereInside(planes, p, l.range)) return;
+            points.push_back({&l, glm::length(p - f.position) - l.range});
+        }
+    });
+    auto byOrder = [](const Candidate& a, const Candidate& b) { return a.order < b.order; };
+    std::stable_sort(dirs.begin(), dirs.end(), byOrder);
+    std::stable_sort(points.begin(), points.end(), byOrder);
+
+    FrameLights& L = f.lights;
+    L = FrameLights{};
+    lightCullingMasks_.clear();
+    for (const Candidate& c : dirs) {
+        if (L.directionalCount == FrameLights::kMaxDirectional) break;
+        const Light& l = *c.light;
+        int i = L.directionalCount++;
+        L.directionalDir[i] = glm::normalize(l.transform().forward());
+        L.directionalColor[i] = Vector3(l.color.r, l.color.g, l.color.b) * l.intensity;
+        lightCullingMasks_.push_back(l.cullingMask);
+    }
+    lightCullingMasks_.resize(FrameLights::kMaxDirectional, 0);
+    for (const Candidate& c : points) {
+        if (L.pointCount == FrameLights::kMaxPoint) break;
+        const Light& l = *c.light;
+        int i = L.pointCount++;
+        L.pointPosition[i] = l.transform().position();
+        L.pointColor[i] = Vector3(l.color.r, l.color.g, l.color.b) * l.intensity;
+        L.pointRange[i] = l.range;
+        lightCullingMasks_.push_back(l.cullingMask);
+    }
+    for (int layer = 0; layer < 32; ++layer) {
+        uint32_t m = 0;
+        for (size_t i = 0; i < lightCullingMasks_.size(); ++i)
+            if (lightCullingMasks_[i] & (1u << layer)) m |= 1u << i;
+        layerMasks[layer] = m;
+    }
+}
+
+void RenderQueue::build(const Camera& cam, int screenW, int screenH, CameraFrame& out) {
+    out.camera = &cam;
+    out.opaque.clear();
+    out.transparent.clear();
+    out.instances.clear();
+    out.visibleRenderers = out.culledRenderers = out.lodSwitches = 0;
+
+    out.viewportX = static_cast<int>(std::lround(cam.viewport.x * float(screenW)));
+    out.viewportY = static_cast<int>(std::lround(cam.viewport.y * float(screenH)));
+    out.viewportW = static_cast<int>(std::lround(cam.viewport.width * float(screenW)));
+    out.viewportH = static_cast<int>(std::lround(cam.viewport.height * float(screenH)));
+    out.view = cam.viewMatrix();
+    out.projection = cam.projectionMatrix();
+    out.viewProjection = out.projection * out.view;
+    out.position = cam.transform().position();
+    out.forward = cam.transform().forward();
+
+    uint32_t layerLights[32];
+    collectLights(out, layerLights);
+
+    Plane planes[6];
+    frustumPlanes(out.viewProjection, planes);
+
+    keys_.clear();
+    batches_.clear();
+    opaqueEntries_.clear();
+    transparentEntries_.clear();
+    matrices_.clear();
+
+    Registered<MeshRenderer>::forEachInstance([&](const MeshRenderer& r) {
+        if (!r.mesh || r.mesh->indices.empty() || !r.isActiveAndEnabled()) return;
+        const GameObject& go = *r.gameObject();
+        int layer = go.layer >= 0 && go.layer < 32 ? go.layer : 0;
+        if (!(cam.cullingMask & (1u << layer))) {
+            ++out.culledRenderers;
+            return;
+        }
+        Matrix4 m = go.transform.localToWorldMatrix();
+        Bounds local = r.mesh->bounds();
+        Vector3 center = Vector3(m * Vector4(local.center(), 1));
+        glm::mat3 abs3(glm::abs(Vector3(m[0])), glm::abs(Vector3(m[1])), glm::abs(Vector3(m[2])));
+        Vector3 extents = abs3 * local.extents();
+        if (!boxInside(planes, center, extents)) {
+            ++out.culledRenderers;
+            return;
+        }
+        Vector3 closest = glm::clamp(out.position, center - extents, center + extents);
+        float distance = glm::length(closest - out.position);
+        if (r.cullDistance > 0 && distance > r.cullDistance) {
+            ++out.culledRenderers;
+            return;
+        }
+        const MeshPtr* meshRef = &r.mesh;
+        if (r.lodDistance > 0 && r.lodMesh && !r.lodMesh->indices.empty() && distance > r.lodDistance) {
+            meshRef = &r.lodMesh;
+            ++out.lodSwitches;
+        }
+        const Mesh& mesh = **meshRef;
+        ++out.visibleRenderers;
+        auto matrixIndex = static_cast<uint32_t>(matrices_.size());
+        matrices_.push_back(m);
+        bool mirrored = glm::determinant(glm::mat3(m)) < 0;
+        float centerDistance = glm::length(center - out.position);
+
+        size_t subCount = mesh.subMeshes.empty() ? 1 : mesh.subMeshes.size();
+        auto indexCount = static_cast<uint32_t>(mesh.indices.size());
+        for (size_t s = 0; s < subCount; ++s) {
+            // Sub-meshes beyond the materials given are not drawn; no materials at all: default.
+            const Material* mat = nullptr;
+            if (r.materials.empty())
+                mat = &defaultMaterial();
+            else if (s < r.materials.size())
+                mat = r.materials[s] ? r.materials[s].get() : &defaultMaterial();
+            else
+                break;
+            uint32_t first = 0, count = indexCount;
+            if (!mesh.subMeshes.empty()) {
+                first = std::min(mesh.subMeshes[s].firstIndex, indexCount);
+                count = std::min(mesh.subMeshes[s].indexCount, indexCount - first);
+            }
+            count -= count % 3;
+            if (count == 0) continue;
+            RenderPass pass = mat->transparent ? RenderPass::Transparent
+                              : mat->cutout    ? RenderPass::Cutout
+                                               : RenderPass::Opaque;
+            Key key{&mesh, static_cast<uint32_t>(s), mat, layerLights[layer], mirrored};
+            auto [it, fresh] = keys_.try_emplace(key, static_cast<uint32_t>(batches_.size()));
+            if (fresh) {
+                Pending p;
+                p.batch.mesh = *meshRef;
+                p.batch.firstIndex = first;
+                p.batch.indexCount = count;
+                p.batch.material = mat;
+                p.batch.pass = pass;
+                p.batch.lightMask = key.lightMask;
+                p.batch.mirrored = mirrored;
+                batches_.push_back(std::move(p));
+            }
+            Pending& p = batches_[it->second];
+            if (pass == RenderPass::Transparent) {
+                transparentEntries_.push_back({it->second, centerDistance, matrixIndex});
+            } else {
+                p.nearest = std::min(p.nearest, distance);
+                opaqueEntries_.push_back({it->second, distance, matrixIndex});
+            }
+        }
+    });
+
+    // Opaque, then cut-out; within each the batch nearest the camera first and every batch's
+    // instances front to back, so the depth test rejects hidden pixels before shading them.
+    std::vector<uint32_t> order(batches_.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const Pending& pa = batches_[a];
+        const Pending& pb = batches_[b];
+        if (pa.batch.pass != pb.batch.pass) return pa.batch.pass < pb.batch.pass;
+        return pa.nearest < pb.nearest;
+    });
+    rank_.assign(batches_.size(), 0);
+    for (size_t i = 0; i < order.size(); ++i) rank_[order[i]] = static_cast<uint32_t>(i);
+    std::sort(opaqueEntries_.begin(), opaqueEntries_.end(), [&](const Entry& a, const Entry& b) {
+        if (a.batch != b.batch) return rank_[a.batch] < rank_[b.batch];
+        return a.distance < b.distance;
+    });
+    out.instances.reserve(opaqueEntries_.size() + transparentEntries_.size());
+    for (size_t i = 0; i < opaqueEntries_.size(); ++i) {
+        const Entry& e = opaqueEntries_[i];
+        if (i == 0 || opaqueEntries_[i - 1].batch != e.batch) {
+            out.opaque.push_back(batches_[e.batch].batch);
+            out.opaque.back().firstInstance = static_cast<uint32_t>(out.instances.size());
+        }
+        out.instances.push_back(matrices_[e.matrix]);
+        out.opaque.back().instanceCount++;
+    }
+
+    // Transparent: farthest first; neighbours of the same batch share one draw.
+    std::stable_sort(transparentEntries_.begin(), transparentEntries_.end(),
+                     [](const Entry& a, const Entry& b) { return a.distance > b.distance; });
+    for (size_t i = 0; i < transparentEntries_.size(); ++i) {
+        const Entry& e = transparentEntries_[i];
+        if (i == 0 || transparentEntries_[i - 1].batch != e.batch) {
+            out.transparent.push_back(batches_[e.batch].batch);
+            out.transparent.back().firstInstance = static_cast<uint32_t>(out.instances.size());
+        }
+        out.instances.push_back(matrices_[e.matrix]);
+        out.transparent.back().instanceCount++;
+    }
+    batches_.clear();
+}
+
+} // namespace velmora

@@ -1,0 +1,95 @@
+#pragma once
+// The backend-independent half of drawing a camera: which renderers it sees (layer mask,
+// frustum, cull distance), which mesh each draws (level of detail), which lights reach them,
+// and the draws that result: one per (mesh, sub-mesh, material, lights) with every instance's
+// model matrix, opaque and cut-out front to back, transparent back to front.
+#include "engine/core/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace velmora {
+
+class MeshRenderer;
+
+enum class RenderPass { Opaque, Cutout, Transparent };
+
+struct DrawBatch {
+    MeshPtr mesh;
+    uint32_t firstIndex = 0, indexCount = 0;
+    const Material* material = nullptr;
+    RenderPass pass = RenderPass::Opaque;
+    uint32_t lightMask = 0; // bit i: directional light i; bit 4 + j: point light j
+    bool mirrored = false;  // negative scale: the winding flips
+    uint32_t firstInstance = 0, instanceCount = 0;
+};
+
+// The lights of one camera's frame, colour already times intensity.
+struct FrameLights {
+    static constexpr int kMaxDirectional = 4;
+    static constexpr int kMaxPoint = 8;
+    int directionalCount = 0;
+    Vector3 directionalDir[kMaxDirectional]{}; // the way the light travels
+    Vector3 directionalColor[kMaxDirectional]{};
+    int pointCount = 0;
+    Vector3 pointPosition[kMaxPoint]{};
+    Vector3 pointColor[kMaxPoint]{};
+    float pointRange[kMaxPoint]{};
+};
+
+struct CameraFrame {
+    const Camera* camera = nullptr;
+    Matrix4 view{1}, projection{1}, viewProjection{1};
+    Vector3 position{0}, forward{0, 0, 1};
+    int viewportX = 0, viewportY = 0, viewportW = 0, viewportH = 0; // pixels
+    FrameLights lights;
+    std::vector<DrawBatch> opaque;      // opaque then cut-out, each front to back
+    std::vector<DrawBatch> transparent; // back to front
+    std::vector<Matrix4> instances;
+    int visibleRenderers = 0, culledRenderers = 0, lodSwitches = 0;
+};
+
+class RenderQueue {
+public:
+    // Fills `out` for `camera` on a screen of `screenW` x `screenH` pixels.
+    void build(const Camera& camera, int screenW, int screenH, CameraFrame& out);
+    // The material of sub-meshes whose renderer has none.
+    static const Material& defaultMaterial();
+
+private:
+    struct Key {
+        const Mesh* mesh;
+        uint32_t subMesh;
+        const Material* material;
+        uint32_t lightMask;
+        bool mirrored;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        uint32_t batch; // index into batches_
+        float distance;
+        uint32_t matrix; // index into matrices_
+    };
+    struct Pending {
+        DrawBatch batch;
+        float nearest = 1e30f;
+    };
+
+    void collectLights(CameraFrame& f, uint32_t layerMasks[32]);
+
+    std::unordered_map<Key, uint32_t, KeyHash> keys_;
+    std::vector<Pending> batches_;
+    std::vector<Entry> opaqueEntries_, transparentEntries_;
+    std::vector<Matrix4> matrices_;
+    std::vector<uint32_t> rank_;
+    std::vector<uint32_t> lightCullingMasks_;
+};
+
+} // namespace velmora

@@ -1,0 +1,340 @@
+#include "engine/render/gl/GLRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/gl/GLShaders.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::gl {
+
+namespace {
+
+// Sky colours when the scene set no skybox material.
+constexpr Color kDayZenith = Color::bytes(70, 122, 196);
+constexpr Color kDayHorizon = Color::bytes(196, 214, 232);
+constexpr Color kNightZenith = Color::bytes(4, 6, 16);
+constexpr Color kNightHorizon = Color::bytes(18, 24, 40);
+
+Vector3 rgb(Color c) { return {c.r, c.g, c.b}; }
+
+float fogVisibility(float d) {
+    switch (RenderSettings::fogMode) {
+    case FogMode::Linear: {
+        float span = std::max(RenderSettings::fogEndDistance - RenderSettings::fogStartDistance, 1e-4f);
+        return std::clamp((RenderSettings::fogEndDistance - d) / span, 0.0f, 1.0f);
+    }
+    case FogMode::Exponential: return std::exp(-RenderSettings::fogDensity * d);
+    case FogMode::ExponentialSquared: {
+        float x = RenderSettings::fogDensity * d;
+        return std::exp(-x * x);
+    }
+    }
+    return 1;
+}
+
+int fogModeUniform(const Material& m) {
+    if (!RenderSettings::fog || !m.fog) return 0;
+    switch (RenderSettings::fogMode) {
+    case FogMode::Linear: return 1;
+    case FogMode::Exponential: return 2;
+    case FogMode::ExponentialSquared: return 3;
+    }
+    return 0;
+}
+
+} // namespace
+
+GLRenderer::GLRenderer() {
+    static const char* kDefines[4] = {"", "#define LIT\n", "#define CUTOUT\n", "#define LIT\n#define CUTOUT\n"};
+    ok_ = true;
+    for (int v = 0; v < 4; ++v) {
+        SurfaceProgram& p = surface_[v];
+        p.id = compile(kDefines[v], kSurfaceVertex, kSurfaceFragment, "surface");
+        if (!p.id) {
+            ok_ = false;
+            continue;
+        }
+        auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+        p.viewProjection = loc("uViewProjection");
+        p.uvTransform = loc("uUVTransform");
+        p.texture = loc("uTexture");
+        p.color = loc("uColor");
+        p.emission = loc("uEmission");
+        p.cutoff = loc("uCutoff");
+        p.cameraPosition = loc("uCameraPosition");
+        p.ambient = loc("uAmbient");
+        p.lightMask = loc("uLightMask");
+        p.directionalCount = loc("uDirectionalCount");
+        p.directionalDir = loc("uDirectionalDir");
+        p.directionalColor = loc("uDirectionalColor");
+        p.pointCount = loc("uPointCount");
+        p.pointPosition = loc("uPointPosition");
+        p.pointColor = loc("uPointColor");
+        p.pointRange = loc("uPointRange");
+        p.fogMode = loc("uFogMode");
+        p.fogParams = loc("uFogParams");
+        p.fogColor = loc("uFogColor");
+        glUseProgram(p.id);
+        glUniform1i(p.texture, 0);
+    }
+    sky_.id = compile("", kSkyVertex, kSkyFragment, "sky");
+    if (!sky_.id) ok_ = false;
+    if (sky_.id) {
+        auto loc = [&](const char* n) { return glGetUniformLocation(sky_.id, n); };
+        sky_.inverseViewProjection = loc("uInverseViewProjection");
+        sky_.cameraPosition = loc("uCameraPosition");
+        sky_.zenith = loc("uZenith");
+        sky_.horizon = loc("uHorizon");
+        sky_.stars = loc("uStars");
+        sky_.sunDir = loc("uSunDir");
+        sky_.sunColor = loc("uSunColor");
+        sky_.fogColor = loc("uFogColor");
+        sky_.fogAmount = loc("uFogAmount");
+    }
+    glUseProgram(0);
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &instanceBuffer_);
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    checkErrors("set-up");
+}
+
+GLRenderer::~GLRenderer() {
+    for (auto& p : surface_)
+        if (p.id) glDeleteProgram(p.id);
+    if (sky_.id) glDeleteProgram(sky_.id);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+}
+
+unsigned GLRenderer::compile(const char* defines, const char* vertex, const char* fragment, const std::string& name) {
+    auto stage = [&](GLenum type, const char* body) -> GLuint {
+        GLuint s = glCreateShader(type);
+        const char* parts[3] = {"#version 330 core\n", defines, body};
+        glShaderSource(s, 3, parts, nullptr);
+        glCompileShader(s);
+        GLint okFlag = 0;
+        glGetShaderiv(s, GL_COMPILE_STATUS, &okFlag);
+        if (!okFlag) {
+            char log[2048] = {};
+            glGetShaderInfoLog(s, sizeof log, nullptr, log);
+            Log::error("shader " + name + " does not compile: " + log);
+            glDeleteShader(s);
+            return 0;
+        }
+        return s;
+    };
+    GLuint vs = stage(GL_VERTEX_SHADER, vertex);
+    GLuint fs = stage(GL_FRAGMENT_SHADER, fragment);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Log::error("shader " + name + " does not link: " + log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+void GLRenderer::checkErrors(const char* where) {
+#ifndef NDEBUG
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+        if (errorReports_ < 20) {
+            ++errorReports_;
+            Log::error(std::string("GL error ") + std::to_string(e) + " in " + where);
+        }
+#else
+    (void)where;
+#endif
+}
+
+void GLRenderer::beginFrame(int width, int height) {
+    width_ = width;
+    height_ = height;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GLRenderer::endFrame() {
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glFrontFace(GL_CCW);
+    glViewport(0, 0, width_, height_);
+    checkErrors("frame");
+}
+
+GLRenderer::SurfaceProgram& GLRenderer::program(const Material& m) {
+    return surface_[(m.lit ? 1 : 0) | (m.cutout ? 2 : 0)];
+}
+
+void GLRenderer::setCameraUniforms(SurfaceProgram& p, const CameraFrame& f) {
+    if (p.frameSerial == cameraSerial_) return;
+    p.frameSerial = cameraSerial_;
+    const FrameLights& L = f.lights;
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
+    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(f.position));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(rgb(RenderSettings::ambientLight)));
+    glUniform1i(p.directionalCount, L.directionalCount);
+    glUniform3fv(p.directionalDir, FrameLights::kMaxDirectional, glm::value_ptr(L.directionalDir[0]));
+    glUniform3fv(p.directionalColor, FrameLights::kMaxDirectional, glm::value_ptr(L.directionalColor[0]));
+    glUniform1i(p.pointCount, L.pointCount);
+    glUniform3fv(p.pointPosition, FrameLights::kMaxPoint, glm::value_ptr(L.pointPosition[0]));
+    glUniform3fv(p.pointColor, FrameLights::kMaxPoint, glm::value_ptr(L.pointColor[0]));
+    glUniform1fv(p.pointRange, FrameLights::kMaxPoint, L.pointRange);
+    glUniform3f(p.fogParams, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                RenderSettings::fogDensity);
+    glUniform3fv(p.fogColor, 1, glm::value_ptr(rgb(RenderSettings::fogColor)));
+}
+
+void GLRenderer::drawCamera(const CameraFrame& f) {
+    if (!ok_ || f.viewportW <= 0 || f.viewportH <= 0) return;
+    ++cameraSerial_;
+    const Camera& cam = *f.camera;
+    glViewport(f.viewportX, f.viewportY, f.viewportW, f.viewportH);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(f.viewportX, f.viewportY, f.viewportW, f.viewportH);
+    glDepthMask(GL_TRUE);
+    switch (cam.clearFlags) {
+    case CameraClear::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break; // the sky covers every pixel
+    case CameraClear::SolidColor:
+        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClear::Nothing: break;
+    }
+
+    // Every instance matrix of this camera in one upload.
+    if (!f.instances.empty()) {
+        size_t bytes = f.instances.size() * sizeof(Matrix4);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 3 / 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), f.instances.data());
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    drawBatches(f.opaque, f);
+    if (cam.clearFlags == CameraClear::Skybox) drawSky(f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawBatches(f.transparent, f);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    checkErrors("camera");
+}
+
+void GLRenderer::drawBatches(const std::vector<DrawBatch>& batches, const CameraFrame& f) {
+    unsigned boundProgram = 0;
+    for (const DrawBatch& b : batches) {
+        const Material& m = *b.material;
+        SurfaceProgram& p = program(m);
+        if (p.id != boundProgram) {
+            glUseProgram(p.id);
+            boundProgram = p.id;
+        }
+        setCameraUniforms(p, f);
+        glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform3f(p.emission, m.emission.r, m.emission.g, m.emission.b);
+        glUniform1f(p.cutoff, m.cutoff);
+        glUniform4f(p.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+        glUniform1i(p.lightMask, static_cast<GLint>(b.lightMask));
+        glUniform1i(p.fogMode, fogModeUniform(m));
+        unsigned tex = cache_.texture(m.mainTexture);
+        glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTexture_);
+        if (m.doubleSided) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            // The view flips handedness (cameras look along +Z): front faces arrive clockwise.
+            glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+        }
+        const GLMesh& g = cache_.mesh(b.mesh);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        size_t base = static_cast<size_t>(b.firstInstance) * sizeof(Matrix4);
+        for (int i = 0; i < 4; ++i)
+            glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                                  reinterpret_cast<const void*>(base + static_cast<size_t>(i) * sizeof(Vector4)));
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)),
+                                static_cast<GLsizei>(b.instanceCount));
+    }
+}
+
+void GLRenderer::drawSky(const CameraFrame& f) {
+    bool night = RenderSettings::skyKind == SkyKind::Night;
+    const Material* box = RenderSettings::skybox.get();
+    Color zenith = box ? box->color : night ? kNightZenith : kDayZenith;
+    Color horizon = box ? box->emission : night ? kNightHorizon : kDayHorizon;
+    bool stars = night || (box && box->GetFloat("stars") > 0);
+
+    glUseProgram(sky_.id);
+    Matrix4 inv = glm::inverse(f.viewProjection);
+    glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(sky_.cameraPosition, 1, glm::value_ptr(f.position));
+    glUniform3fv(sky_.zenith, 1, glm::value_ptr(rgb(zenith)));
+    glUniform3fv(sky_.horizon, 1, glm::value_ptr(rgb(horizon)));
+    glUniform1i(sky_.stars, stars ? 1 : 0);
+    // The brightest directional light is the sun: a disc and a glow where it stands.
+    Vector3 sunColor(0), sunDir(0, 1, 0);
+    if (!night && f.lights.directionalCount > 0) {
+        sunDir = -f.lights.directionalDir[0];
+        Vector3 c = f.lights.directionalColor[0];
+        float peak = std::max({c.r, c.g, c.b});
+        if (peak > 1e-4f && sunDir.y > -0.05f) sunColor = c / peak;
+    }
+    glUniform3fv(sky_.sunDir, 1, glm::value_ptr(sunDir));
+    glUniform3fv(sky_.sunColor, 1, glm::value_ptr(sunColor));
+    glUniform3fv(sky_.fogColor, 1, glm::value_ptr(rgb(RenderSettings::fogColor)));
+    float far = std::min(f.camera->farClipPlane, 1000.0f);
+    glUniform1f(sky_.fogAmount, RenderSettings::fog ? 1.0f - fogVisibility(far) : 0.0f);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+} // namespace velmora::gl
