@@ -1,6 +1,7 @@
 // velmora: the game in a window, or headless for tests, demos and the autopilot.
 #include "app/drive/DriveSession.h"
 #include "app/drive/Options.h"
+#include "authoring/RenderTestScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     Application::targetFrameRate = 30;
 
     app::DriveSession::registerContent();
+    authoring::registerRenderTestScene();
     app::DriveSession session;
     bool driving = false;
     if (!opt.scene.empty()) {

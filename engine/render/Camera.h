@@ -13,8 +13,8 @@ namespace velmora {
 enum class CameraClear { Skybox, SolidColor, DepthOnly, Nothing };
 
 class Camera : public Component, public Registered<Camera> {
-public:
-    float fieldOfView = 60;     // vertical, degrees
+  public:
+    float fieldOfView = 60; // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     bool orthographic = false;
@@ -24,7 +24,7 @@ public:
     uint32_t cullingMask = 0xFFFFFFFFu;
     CameraClear clearFlags = CameraClear::Skybox;
     Color backgroundColor = Color::bytes(49, 77, 121);
-    Rect viewport{0, 0, 1, 1};  // normalised
+    Rect viewport{0, 0, 1, 1}; // normalised
 
     float effectiveAspect() const;
     Matrix4 viewMatrix() const;

@@ -12,7 +12,7 @@ namespace velmora {
 enum class LightType { Directional, Point };
 
 class Light : public Component, public Registered<Light> {
-public:
+  public:
     LightType type = LightType::Directional;
     Color color = Color::white();
     float intensity = 1;

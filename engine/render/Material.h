@@ -11,17 +11,17 @@
 namespace velmora {
 
 class Material {
-public:
+  public:
     std::string name;
     Color color = Color::white();
-    TexturePtr mainTexture;          // none: white
+    TexturePtr mainTexture; // none: white
     Vector2 textureScale{1, 1};
     Vector2 textureOffset{0, 0};
-    bool lit = true;                 // false: colour * texture only, no light, still fogged
+    bool lit = true; // false: colour * texture only, no light, still fogged
     bool fog = true;
-    bool cutout = false;             // alpha below `cutoff` is discarded
+    bool cutout = false; // alpha below `cutoff` is discarded
     float cutoff = 0.5f;
-    bool transparent = false;        // alpha-blended, drawn after opaque, back to front
+    bool transparent = false; // alpha-blended, drawn after opaque, back to front
     bool doubleSided = false;
     Color emission = Color::black(); // added after lighting (lamps, lit windows, signal lenses)
     std::map<std::string, float> floats;

@@ -19,7 +19,8 @@ Bounds Mesh::bounds() const {
     Bounds b;
     if (!positions.empty()) {
         b.min = b.max = positions[0];
-        for (const auto& p : positions) b.encapsulate(p);
+        for (const auto& p : positions)
+            b.encapsulate(p);
     }
     cachedBounds_ = b;
     boundsVersion_ = version;
@@ -59,7 +60,8 @@ void Mesh::append(const Mesh& o, const Matrix4& m, Color tint) {
         colors.push_back({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
         uvs.push_back(i < o.uvs.size() ? o.uvs[i] : Vector2(0));
     }
-    for (uint32_t idx : o.indices) indices.push_back(base + idx);
+    for (uint32_t idx : o.indices)
+        indices.push_back(base + idx);
     touch();
 }
 
@@ -72,8 +74,9 @@ MeshPtr Mesh::box(Vector3 s, Color col) {
         Vector3 n, u, v;
     };
     constexpr Face faces[] = {
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
     };
     for (const Face& f : faces) {
         auto base = static_cast<uint32_t>(m->positions.size());
@@ -102,7 +105,8 @@ MeshPtr Mesh::cylinder(float r, float height, int seg, Color col) {
         Vector3 p0{std::cos(a0) * r, 0, std::sin(a0) * r}, p1{std::cos(a1) * r, 0, std::sin(a1) * r};
         auto base = static_cast<uint32_t>(m->positions.size());
         Vector3 n0 = glm::normalize(Vector3(p0.x, 0, p0.z)), n1 = glm::normalize(Vector3(p1.x, 0, p1.z));
-        m->positions.insert(m->positions.end(), {p0, p1, p1 + Vector3(0, height, 0), p0 + Vector3(0, height, 0)});
+        m->positions.insert(m->positions.end(),
+                            {p0, p1, p1 + Vector3(0, height, 0), p0 + Vector3(0, height, 0)});
         m->normals.insert(m->normals.end(), {n0, n1, n1, n0});
         m->colors.insert(m->colors.end(), {col, col, col, col});
         float u0 = float(i) / seg, u1 = float(i + 1) / seg;
@@ -110,9 +114,11 @@ MeshPtr Mesh::cylinder(float r, float height, int seg, Color col) {
         m->indices.insert(m->indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
         // caps
         auto c = static_cast<uint32_t>(m->positions.size());
-        m->positions.insert(m->positions.end(), {{0, height, 0}, p0 + Vector3(0, height, 0), p1 + Vector3(0, height, 0),
-                                                 {0, 0, 0}, p1, p0});
-        m->normals.insert(m->normals.end(), {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, -1, 0}, {0, -1, 0}, {0, -1, 0}});
+        m->positions.insert(
+            m->positions.end(),
+            {{0, height, 0}, p0 + Vector3(0, height, 0), p1 + Vector3(0, height, 0), {0, 0, 0}, p1, p0});
+        m->normals.insert(m->normals.end(),
+                          {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, -1, 0}, {0, -1, 0}, {0, -1, 0}});
         m->colors.insert(m->colors.end(), 6, col);
         m->uvs.insert(m->uvs.end(), {{0.5f, 0.5f}, {0, 0}, {1, 0}, {0.5f, 0.5f}, {0, 0}, {1, 0}});
         m->indices.insert(m->indices.end(), {c, c + 2, c + 1, c + 3, c + 5, c + 4});
@@ -203,14 +209,15 @@ MeshPtr Mesh::sphere(float r, int seg, Color col) {
     return m;
 }
 
-MeshPtr Mesh::extrude(const std::vector<Vector2>& profile, const std::vector<Frame>& path, Color col, bool closed,
-                      float vPerMetre) {
+MeshPtr Mesh::extrude(const std::vector<Vector2>& profile, const std::vector<Frame>& path, Color col,
+                      bool closed, float vPerMetre) {
     auto m = make("extrusion");
     if (profile.size() < 2 || path.size() < 2) return m;
     size_t np = profile.size();
     // Profile length for the U coordinate.
     std::vector<float> u(np, 0);
-    for (size_t i = 1; i < np; ++i) u[i] = u[i - 1] + glm::length(profile[i] - profile[i - 1]);
+    for (size_t i = 1; i < np; ++i)
+        u[i] = u[i - 1] + glm::length(profile[i] - profile[i - 1]);
     size_t segs = closed ? np : np - 1;
     // Unshared vertices per profile edge, so edges stay crisp (rails, platform edges).
     for (size_t k = 0; k + 1 < path.size(); ++k) {

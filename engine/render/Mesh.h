@@ -1,8 +1,9 @@
 #pragma once
 // Triangle mesh in the object's local space. Winding: each triangle (a, b, c) has its front
 // where cross(b - a, c - a) points (outward for closed builders). Profiles given to extrude()
-// run counter-clockwise (x across to the right, y up, looking along the path). The GL backend uploads it on first use and again
-// when `version` has grown. Meshes are shared (std::shared_ptr): repeated meshes are instanced.
+// run counter-clockwise (x across to the right, y up, looking along the path). The GL backend uploads it on
+// first use and again when `version` has grown. Meshes are shared (std::shared_ptr): repeated meshes are
+// instanced.
 #include "engine/core/Math.h"
 
 #include <cstdint>
@@ -28,13 +29,13 @@ struct Bounds {
 };
 
 class Mesh {
-public:
+  public:
     std::string name;
     std::vector<Vector3> positions;
-    std::vector<Vector3> normals;   // empty: computed flat by RecalculateNormals()
-    std::vector<Color> colors;      // empty: white
-    std::vector<Vector2> uvs;       // empty: zero
-    std::vector<uint32_t> indices;  // triangles
+    std::vector<Vector3> normals;  // empty: computed flat by RecalculateNormals()
+    std::vector<Color> colors;     // empty: white
+    std::vector<Vector2> uvs;      // empty: zero
+    std::vector<uint32_t> indices; // triangles
     // Sub-meshes: index ranges drawn with the renderer's material of the same number.
     struct SubMesh {
         uint32_t firstIndex = 0, indexCount = 0;
@@ -52,13 +53,16 @@ public:
     // ---- procedural builders (centred on the origin unless said otherwise)
     static std::shared_ptr<Mesh> box(Vector3 size, Color color = Color::white());
     // Axis along +Y, base at y = 0.
-    static std::shared_ptr<Mesh> cylinder(float radius, float height, int segments = 12, Color color = Color::white());
-    static std::shared_ptr<Mesh> cone(float radius, float height, int segments = 12, Color color = Color::white());
+    static std::shared_ptr<Mesh> cylinder(float radius, float height, int segments = 12,
+                                          Color color = Color::white());
+    static std::shared_ptr<Mesh> cone(float radius, float height, int segments = 12,
+                                      Color color = Color::white());
     // In the XZ plane facing +Y; `tiles` repeats the UVs.
     static std::shared_ptr<Mesh> plane(Vector2 size, int cellsX = 1, int cellsZ = 1, Vector2 tiles = {1, 1},
                                        Color color = Color::white());
     // A flat ring in the XY plane facing -Z (a gauge, a lamp).
-    static std::shared_ptr<Mesh> ring(float innerRadius, float outerRadius, int segments = 24, Color color = Color::white());
+    static std::shared_ptr<Mesh> ring(float innerRadius, float outerRadius, int segments = 24,
+                                      Color color = Color::white());
     static std::shared_ptr<Mesh> sphere(float radius, int segments = 12, Color color = Color::white());
     // A 2-D profile (x across, y up) swept along a path of frames (position + rotation each);
     // `vPerMetre` scales the V texture coordinate along the path.
@@ -68,9 +72,10 @@ public:
         float distance;
     };
     static std::shared_ptr<Mesh> extrude(const std::vector<Vector2>& profile, const std::vector<Frame>& path,
-                                         Color color = Color::white(), bool closed = false, float vPerMetre = 0.1f);
+                                         Color color = Color::white(), bool closed = false,
+                                         float vPerMetre = 0.1f);
 
-private:
+  private:
     mutable Bounds cachedBounds_;
     mutable uint64_t boundsVersion_ = 0;
 };

@@ -11,7 +11,7 @@
 namespace velmora {
 
 class MeshRenderer : public Component, public Registered<MeshRenderer> {
-public:
+  public:
     MeshPtr mesh;
     std::vector<MaterialPtr> materials;
     // Beyond this distance from the camera the renderer is skipped (0: only the far plane).
@@ -24,8 +24,10 @@ public:
 
     MaterialPtr material() const { return materials.empty() ? nullptr : materials[0]; }
     void setMaterial(MaterialPtr m) {
-        if (materials.empty()) materials.push_back(std::move(m));
-        else materials[0] = std::move(m);
+        if (materials.empty())
+            materials.push_back(std::move(m));
+        else
+            materials[0] = std::move(m);
     }
     Bounds worldBounds() const;
 };

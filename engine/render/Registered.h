@@ -9,26 +9,28 @@
 namespace velmora {
 
 template <class T> class Registered {
-public:
+  public:
     // In registration order, except that a removal moves the last instance into the gap.
     static std::vector<T*> instances() {
         std::vector<T*> out;
         out.reserve(list().size());
-        for (Registered* r : list()) out.push_back(static_cast<T*>(r));
+        for (Registered* r : list())
+            out.push_back(static_cast<T*>(r));
         return out;
     }
     static size_t instanceCount() { return list().size(); }
     template <class F> static void forEachInstance(F&& f) {
-        for (size_t i = 0; i < list().size(); ++i) f(*static_cast<T*>(list()[i]));
+        for (size_t i = 0; i < list().size(); ++i)
+            f(*static_cast<T*>(list()[i]));
     }
 
-protected:
+  protected:
     Registered() { add(); }
     Registered(const Registered&) { add(); }
     Registered& operator=(const Registered&) { return *this; }
     ~Registered() { remove(); }
 
-private:
+  private:
     // Never destroyed: objects of a scene still open at exit leave after static destructors ran.
     static std::vector<Registered*>& list() {
         static auto* l = new std::vector<Registered*>();

@@ -9,7 +9,7 @@ namespace velmora {
 class Texture;
 
 class RenderBackend {
-public:
+  public:
     virtual ~RenderBackend() = default;
     // Starts a frame on a surface of `width` x `height` pixels, cleared to black.
     virtual void beginFrame(int width, int height) = 0;

@@ -46,7 +46,9 @@ bool sphereInside(const Plane planes[6], Vector3 c, float r) {
     return true;
 }
 
-float luminance(Vector3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+float luminance(Vector3 c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
 
 } // namespace
 
@@ -241,7 +243,8 @@ void RenderQueue::build(const Camera& cam, int screenW, int screenH, CameraFrame
         return pa.nearest < pb.nearest;
     });
     rank_.assign(batches_.size(), 0);
-    for (size_t i = 0; i < order.size(); ++i) rank_[order[i]] = static_cast<uint32_t>(i);
+    for (size_t i = 0; i < order.size(); ++i)
+        rank_[order[i]] = static_cast<uint32_t>(i);
     std::sort(opaqueEntries_.begin(), opaqueEntries_.end(), [&](const Entry& a, const Entry& b) {
         if (a.batch != b.batch) return rank_[a.batch] < rank_[b.batch];
         return a.distance < b.distance;

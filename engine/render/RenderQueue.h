@@ -54,13 +54,13 @@ struct CameraFrame {
 };
 
 class RenderQueue {
-public:
+  public:
     // Fills `out` for `camera` on a screen of `screenW` x `screenH` pixels.
     void build(const Camera& camera, int screenW, int screenH, CameraFrame& out);
     // The material of sub-meshes whose renderer has none.
     static const Material& defaultMaterial();
 
-private:
+  private:
     struct Key {
         const Mesh* mesh;
         uint32_t subMesh;

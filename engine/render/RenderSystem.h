@@ -13,7 +13,7 @@
 namespace velmora {
 
 class RenderSystem : public EngineSystem {
-public:
+  public:
     explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
     // The GL backend when a GL context is current and its shaders compile, else the null one.
     static std::unique_ptr<RenderSystem> createForCurrentContext(bool haveGL);
@@ -30,7 +30,7 @@ public:
     // The engine's render system, if one was added.
     static RenderSystem* current();
 
-private:
+  private:
     std::unique_ptr<RenderBackend> backend_;
     RenderQueue queue_;
     CameraFrame frame_;

@@ -11,7 +11,7 @@
 namespace velmora {
 
 class Texture {
-public:
+  public:
     std::string name;
     int width = 0, height = 0;
     std::vector<uint8_t> pixels; // width * height * 4, rows bottom to top

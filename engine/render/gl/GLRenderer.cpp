@@ -20,7 +20,9 @@ constexpr Color kDayHorizon = Color::bytes(196, 214, 232);
 constexpr Color kNightZenith = Color::bytes(4, 6, 16);
 constexpr Color kNightHorizon = Color::bytes(18, 24, 40);
 
-Vector3 rgb(Color c) { return {c.r, c.g, c.b}; }
+Vector3 rgb(Color c) {
+    return {c.r, c.g, c.b};
+}
 
 float fogVisibility(float d) {
     switch (RenderSettings::fogMode) {
@@ -28,7 +30,8 @@ float fogVisibility(float d) {
         float span = std::max(RenderSettings::fogEndDistance - RenderSettings::fogStartDistance, 1e-4f);
         return std::clamp((RenderSettings::fogEndDistance - d) / span, 0.0f, 1.0f);
     }
-    case FogMode::Exponential: return std::exp(-RenderSettings::fogDensity * d);
+    case FogMode::Exponential:
+        return std::exp(-RenderSettings::fogDensity * d);
     case FogMode::ExponentialSquared: {
         float x = RenderSettings::fogDensity * d;
         return std::exp(-x * x);
@@ -40,9 +43,12 @@ float fogVisibility(float d) {
 int fogModeUniform(const Material& m) {
     if (!RenderSettings::fog || !m.fog) return 0;
     switch (RenderSettings::fogMode) {
-    case FogMode::Linear: return 1;
-    case FogMode::Exponential: return 2;
-    case FogMode::ExponentialSquared: return 3;
+    case FogMode::Linear:
+        return 1;
+    case FogMode::Exponential:
+        return 2;
+    case FogMode::ExponentialSquared:
+        return 3;
     }
     return 0;
 }
@@ -50,7 +56,8 @@ int fogModeUniform(const Material& m) {
 } // namespace
 
 GLRenderer::GLRenderer() {
-    static const char* kDefines[4] = {"", "#define LIT\n", "#define CUTOUT\n", "#define LIT\n#define CUTOUT\n"};
+    static const char* kDefines[4] = {"", "#define LIT\n", "#define CUTOUT\n",
+                                      "#define LIT\n#define CUTOUT\n"};
     ok_ = true;
     for (int v = 0; v < 4; ++v) {
         SurfaceProgram& p = surface_[v];
@@ -118,7 +125,8 @@ GLRenderer::~GLRenderer() {
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
 }
 
-unsigned GLRenderer::compile(const char* defines, const char* vertex, const char* fragment, const std::string& name) {
+unsigned GLRenderer::compile(const char* defines, const char* vertex, const char* fragment,
+                             const std::string& name) {
     auto stage = [&](GLenum type, const char* body) -> GLuint {
         GLuint s = glCreateShader(type);
         const char* parts[3] = {"#version 330 core\n", defines, body};
@@ -230,13 +238,18 @@ void GLRenderer::drawCamera(const CameraFrame& f) {
     glScissor(f.viewportX, f.viewportY, f.viewportW, f.viewportH);
     glDepthMask(GL_TRUE);
     switch (cam.clearFlags) {
-    case CameraClear::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break; // the sky covers every pixel
+    case CameraClear::Skybox:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break; // the sky covers every pixel
     case CameraClear::SolidColor:
         glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
-    case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClear::Nothing: break;
+    case CameraClear::DepthOnly:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClear::Nothing:
+        break;
     }
 
     // Every instance matrix of this camera in one upload.
@@ -295,11 +308,13 @@ void GLRenderer::drawBatches(const std::vector<DrawBatch>& batches, const Camera
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         size_t base = static_cast<size_t>(b.firstInstance) * sizeof(Matrix4);
         for (int i = 0; i < 4; ++i)
-            glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
-                                  reinterpret_cast<const void*>(base + static_cast<size_t>(i) * sizeof(Vector4)));
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)),
-                                static_cast<GLsizei>(b.instanceCount));
+            glVertexAttribPointer(
+                4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                reinterpret_cast<const void*>(base + static_cast<size_t>(i) * sizeof(Vector4)));
+        glDrawElementsInstanced(
+            GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)),
+            static_cast<GLsizei>(b.instanceCount));
     }
 }
 

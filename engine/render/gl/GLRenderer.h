@@ -11,7 +11,7 @@
 namespace velmora::gl {
 
 class GLRenderer : public RenderBackend {
-public:
+  public:
     GLRenderer();
     ~GLRenderer() override;
     // False when the shaders did not compile (the reason is logged); draws nothing then.
@@ -26,7 +26,7 @@ public:
     size_t residentTextures() const override { return cache_.textureCount(); }
     long uploads() const { return cache_.uploads(); }
 
-private:
+  private:
     struct SurfaceProgram {
         unsigned id = 0;
         int viewProjection = -1, uvTransform = -1, texture = -1, color = -1, emission = -1, cutoff = -1,
@@ -37,8 +37,8 @@ private:
     };
     struct SkyProgram {
         unsigned id = 0;
-        int inverseViewProjection = -1, cameraPosition = -1, zenith = -1, horizon = -1, stars = -1, sunDir = -1,
-            sunColor = -1, fogColor = -1, fogAmount = -1;
+        int inverseViewProjection = -1, cameraPosition = -1, zenith = -1, horizon = -1, stars = -1,
+            sunDir = -1, sunColor = -1, fogColor = -1, fogAmount = -1;
     };
 
     unsigned compile(const char* defines, const char* vertex, const char* fragment, const std::string& name);

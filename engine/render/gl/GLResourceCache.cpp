@@ -33,7 +33,8 @@ void deleteMesh(GLMesh& g) {
 } // namespace
 
 GLResourceCache::~GLResourceCache() {
-    for (auto& [k, g] : meshes_) deleteMesh(g);
+    for (auto& [k, g] : meshes_)
+        deleteMesh(g);
     for (auto& [k, t] : textures_)
         if (t.id) glDeleteTextures(1, &t.id);
 }
@@ -138,7 +139,8 @@ void GLResourceCache::upload(GLTexture& g, const Texture& t) {
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 t.pixels.data());
     GLint mag = t.filterLinear ? GL_LINEAR : GL_NEAREST;
     GLint min = t.mipmaps ? (t.filterLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
     if (t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);

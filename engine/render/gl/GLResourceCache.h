@@ -24,7 +24,7 @@ struct GLTexture {
 };
 
 class GLResourceCache {
-public:
+  public:
     // `instanceBuffer` is bound to attributes 4-7 of every mesh's vertex array by the caller.
     GLResourceCache() = default;
     ~GLResourceCache();
@@ -39,7 +39,7 @@ public:
     size_t textureCount() const { return textures_.size(); }
     long uploads() const { return uploads_; }
 
-private:
+  private:
     void upload(GLMesh& g, const Mesh& m);
     void upload(GLTexture& g, const Texture& t);
     std::unordered_map<const Mesh*, GLMesh> meshes_;

@@ -5,7 +5,7 @@
 namespace velmora {
 
 class NullRenderer : public RenderBackend {
-public:
+  public:
     void beginFrame(int, int) override { ++frames_; }
     void drawCamera(const CameraFrame& frame) override {
         ++cameras_;
@@ -16,7 +16,7 @@ public:
     long cameras() const { return cameras_; }
     long batches() const { return batches_; }
 
-private:
+  private:
     long frames_ = 0, cameras_ = 0, batches_ = 0;
 };
 

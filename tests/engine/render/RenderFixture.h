@@ -28,14 +28,14 @@ inline ::testing::AssertionResult near(Color actual, Color expected, float toler
               255.0f;
     if (d <= tolerance) return ::testing::AssertionSuccess();
     auto s = [](Color c) {
-        return "(" + std::to_string(int(c.r * 255 + 0.5f)) + ", " + std::to_string(int(c.g * 255 + 0.5f)) + ", " +
-               std::to_string(int(c.b * 255 + 0.5f)) + ")";
+        return "(" + std::to_string(int(c.r * 255 + 0.5f)) + ", " + std::to_string(int(c.g * 255 + 0.5f)) +
+               ", " + std::to_string(int(c.b * 255 + 0.5f)) + ")";
     };
     return ::testing::AssertionFailure() << "pixel " << s(actual) << " expected " << s(expected);
 }
 
 class RenderFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kWidth = 96, kHeight = 64;
 
     virtual bool headless() const { return false; }
@@ -78,7 +78,8 @@ protected:
         c->backgroundColor = background;
         return c;
     }
-    MeshRenderer* object(const std::string& name, MeshPtr mesh, MaterialPtr material, Vector3 position = {0, 0, 0}) {
+    MeshRenderer* object(const std::string& name, MeshPtr mesh, MaterialPtr material,
+                         Vector3 position = {0, 0, 0}) {
         auto* go = GameObject::Create(name);
         go->transform.setPosition(position);
         auto* r = go->AddComponent<MeshRenderer>();
@@ -113,7 +114,7 @@ protected:
 
 // The same scenes through the null backend: what is drawn, counted without a GL context.
 class HeadlessRenderFixture : public RenderFixture {
-protected:
+  protected:
     bool headless() const override { return true; }
 };
 
