@@ -1,4 +1,5 @@
 #include "authoring/RenderTestScene.h"
+#include "authoring/ui/RenderTestOverlay.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -173,6 +174,7 @@ void build(Scene&) {
 } // namespace
 
 void registerRenderTestScene() {
+    if (!renderTestOverlay) renderTestOverlay = buildRenderTestOverlay;
     SceneManager::registerBuilder("RenderTest", build);
 }
 
