@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/spline/Spline.h"
 #include "engine/ui/Button.h"
@@ -117,8 +118,8 @@ Routine Game::startGame(int type) {
         AnalyticsService::DoubleParameter("Game_Status", "Career Mode", "Game Start");
     else
         AnalyticsService::DoubleParameter("Game_Status", "Quick Mode", "Game_Start");
-    // The engine has no reachability query yet: the drive counts as offline.
-    AnalyticsService::DoubleParameter("Connectivity", "Game_Inside", "DisConnect");
+    AnalyticsService::DoubleParameter("Connectivity", "Game_Inside",
+                                      Platform::internetReachability() != 0 ? "Connect" : "DisConnect");
     need(resourceManager, "ResourcesManager").Initialize();
     co_await nextFrame();
 
