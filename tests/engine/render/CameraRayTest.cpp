@@ -55,10 +55,11 @@ TEST(CameraRayTest, OrthographicRaysAreParallel) {
 }
 
 TEST(MeshBuilderTest, BuildersHaveOutwardWindingAndBounds) {
-    const std::pair<const char*, MeshPtr> meshes[] = {
-        {"box", Mesh::box({2, 4, 6})},         {"cylinder", Mesh::cylinder(1, 3, 16)},
-        {"cone", Mesh::cone(1, 2, 16)},        {"sphere", Mesh::sphere(1.5f, 16)},
-        {"plane", Mesh::plane({10, 10}, 4, 4)}};
+    const std::pair<const char*, MeshPtr> meshes[] = {{"box", Mesh::box({2, 4, 6})},
+                                                      {"cylinder", Mesh::cylinder(1, 3, 16)},
+                                                      {"cone", Mesh::cone(1, 2, 16)},
+                                                      {"sphere", Mesh::sphere(1.5f, 16)},
+                                                      {"plane", Mesh::plane({10, 10}, 4, 4)}};
     for (const auto& [name, m] : meshes) {
         ASSERT_EQ(m->normals.size(), m->positions.size()) << name;
         Vector3 c = m->bounds().center();
@@ -82,7 +83,8 @@ TEST(MeshBuilderTest, BuildersHaveOutwardWindingAndBounds) {
 
     // A square tube along +Z, profile counter-clockwise: faces point out.
     std::vector<Vector2> square = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    std::vector<Mesh::Frame> path = {{{0, 0, 0}, Quaternion(1, 0, 0, 0), 0}, {{0, 0, 10}, Quaternion(1, 0, 0, 0), 10}};
+    std::vector<Mesh::Frame> path = {{{0, 0, 0}, Quaternion(1, 0, 0, 0), 0},
+                                     {{0, 0, 10}, Quaternion(1, 0, 0, 0), 10}};
     auto tube = Mesh::extrude(square, path, Color::white(), true);
     EXPECT_EQ(tube->triangleCount(), 8u);
     for (size_t i = 0; i + 2 < tube->indices.size(); i += 3) {
@@ -98,4 +100,78 @@ TEST(MeshBuilderTest, BuildersHaveOutwardWindingAndBounds) {
     EXPECT_EQ(merged.triangleCount(), 24u);
     expectNear(merged.bounds().max, {5.5f, 0.5f, 0.5f});
     EXPECT_EQ(merged.normals.size(), merged.positions.size());
+}
+
+TEST(CameraRayTest, RayThroughTheCentreHitsTheLookAtPoint) {
+    HeadlessWorld world;
+    struct Case {
+        Vector3 position, target;
+        float fov;
+    };
+    const Case cases[] = {
+        {{0, 2, -10}, {0, 2, 0}, 60},
+        {{5, 30, 5}, {-3, 0, 12}, 45},
+        {{-20, 1, 40}, {10, 4, -2}, 90},
+        {{0, 0, 0}, {0, -5, 0.01f}, 30}, // looking almost straight down
+    };
+    auto* go = GameObject::Create("Main Camera");
+    auto* cam = go->AddComponent<Camera>();
+    const Vector2 centre(Screen::width / 2.0f, Screen::height / 2.0f);
+    for (const Case& c : cases) {
+        go->transform.setPosition(c.position);
+        go->transform.LookAt(c.target);
+        cam->fieldOfView = c.fov;
+        Ray r = cam->ScreenPointToRay(centre);
+        Vector3 toTarget = c.target - r.origin;
+        float along = glm::dot(toTarget, r.direction);
+        EXPECT_GT(along, 0);
+        EXPECT_LT(glm::length(toTarget - r.direction * along), 1e-3f * glm::length(toTarget));
+        Vector3 s = cam->WorldToScreenPoint(c.target);
+        EXPECT_NEAR(s.x, centre.x, 0.05f);
+        EXPECT_NEAR(s.y, centre.y, 0.05f);
+        EXPECT_NEAR(s.z, glm::length(c.target - c.position), 1e-3f);
+        // Any other point goes to the screen and back unchanged.
+        Vector3 p = c.target + go->transform.right() * 1.5f + go->transform.up() * 0.5f;
+        expectNear(cam->ScreenToWorldPoint(cam->WorldToScreenPoint(p)), p, 1e-2f);
+    }
+}
+
+TEST(CameraRayTest, OrthographicHudRayFromAPixel) {
+    HeadlessWorld world;
+    auto* go = GameObject::Create("Camera HUD");
+    go->transform.setPosition({0, 0, -10});
+    auto* hud = go->AddComponent<Camera>();
+    hud->orthographic = true;
+    hud->orthographicSize = Screen::height / 2.0f; // one world unit per pixel
+    const Vector2 pixels[] = {{100, 50}, {0, 0}, {float(Screen::width), float(Screen::height)}, {640, 360}};
+    for (Vector2 px : pixels) {
+        Ray r = hud->ScreenPointToRay(px);
+        expectNear(r.direction, {0, 0, 1});
+        expectNear(r.origin,
+                   {px.x - Screen::width / 2.0f, px.y - Screen::height / 2.0f, -10 + hud->nearClipPlane},
+                   1e-2f);
+    }
+    // A camera drawing into the right half: its centre ray starts in the middle of that half.
+    hud->viewport = {0.5f, 0, 0.5f, 1};
+    Ray mid = hud->ScreenPointToRay({Screen::width * 0.75f, Screen::height * 0.5f});
+    expectNear(mid.origin, {0, 0, -10 + hud->nearClipPlane}, 1e-2f);
+    EXPECT_NEAR(hud->effectiveAspect(), Screen::width * 0.5f / Screen::height, 1e-5f);
+}
+
+TEST(CameraRayTest, MainIsTheEnabledCameraTaggedMainCamera) {
+    HeadlessWorld world;
+    auto* other = GameObject::Create("Camera HUD")->AddComponent<Camera>();
+    (void)other;
+    EXPECT_EQ(Camera::main(), nullptr);
+    auto* go = GameObject::Create("Main Camera");
+    go->tag = "MainCamera";
+    auto* cam = go->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), cam);
+    cam->setEnabled(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    cam->setEnabled(true);
+    other->depth = -1;
+    auto all = Camera::allCameras();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], other) << "cameras by depth";
 }
