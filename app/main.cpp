@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Bootstrap.h"
+#include "engine/platform/Platform.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
         if (!startEngine(eo)) return 1;
     }
     Application::targetFrameRate = 30;
+    // A window swaps its frames away: keep a copy of each for the screenshot at the end.
+    if (!opt.screenshot.empty() && Platform::current()) Platform::current()->setRetainFrames(true);
 
     app::DriveSession::registerContent();
     authoring::registerRenderTestScene();

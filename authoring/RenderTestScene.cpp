@@ -129,6 +129,28 @@ void build(Scene&) {
     lamp->intensity = 1.2f;
     lamp->range = 9;
 
+    // A track along the platform edge: ballast, instanced sleepers and two rails swept from a
+    // rail profile.
+    constexpr float trackZ = 7.6f;
+    place("Ballast", Mesh::box({400, 0.3f, 3.4f}), Material::make(Color::bytes(132, 124, 112)),
+          {0, 0.15f, trackZ});
+    auto sleeperMat = Material::make(Color::bytes(92, 70, 52));
+    auto sleeper = Mesh::box({0.25f, 0.16f, 2.6f});
+    for (int i = -300; i <= 300; ++i)
+        place("Sleeper", sleeper, sleeperMat, {float(i) * 0.65f, 0.38f, trackZ})->cullDistance = 120;
+    const std::vector<Vector2> railProfile = {{-0.035f, 0},   {0.035f, 0},     {0.035f, 0.1f},
+                                              {0.03f, 0.15f}, {-0.03f, 0.15f}, {-0.035f, 0.1f}};
+    auto steel = Material::make(Color::bytes(150, 146, 140));
+    const Quaternion alongX = math::angleAxis(90, {0, 1, 0});
+    for (float side : {-0.7175f, 0.7175f}) {
+        std::vector<Mesh::Frame> path;
+        for (int i = 0; i <= 40; ++i) {
+            float x = -200 + float(i) * 10;
+            path.push_back({{x, 0.46f, trackZ + side}, alongX, x + 200});
+        }
+        place("Rail", Mesh::extrude(railProfile, path, Color::white(), true), steel, {0, 0, 0});
+    }
+
     // Crates: one mesh and one material, drawn instanced.
     auto crate = Material::make(Color::white());
     crate->mainTexture = crateTexture();

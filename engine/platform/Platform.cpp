@@ -117,6 +117,15 @@ bool setGLAttributes(int samples) {
     return true;
 }
 
+// Mesa's CPU rasterisers.
+bool isSoftwareRenderer() {
+    const GLubyte* r = glGetString(GL_RENDERER);
+    if (!r) return false;
+    std::string name = reinterpret_cast<const char*>(r);
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+           name.find("swrast") != std::string::npos;
+}
+
 } // namespace
 
 Platform* Platform::current() {
@@ -157,15 +166,20 @@ std::unique_ptr<Platform> Platform::create(const PlatformConfig& cfg) {
     } else {
         flags |= SDL_WINDOW_HIDDEN;
     }
-    // Multisampling smooths the window's edges; offscreen frames stay exact for pixel checks.
+    // Multisampling smooths the window's edges on a GPU; software GL would pay for it on every
+    // pixel, and offscreen frames stay exact for pixel checks. The window stays hidden until
+    // its final context exists.
     int samples = cfg.mode == PlatformMode::Window ? 4 : 0;
     for (;;) {
         setGLAttributes(samples);
         p->window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      p->width_, p->height_, flags);
+                                      p->width_, p->height_, flags | SDL_WINDOW_HIDDEN);
         if (p->window_) p->glContext_ = SDL_GL_CreateContext(p->window_);
-        if (p->glContext_ || samples == 0) break;
+        bool retry = samples > 0 && (!p->glContext_ || isSoftwareRenderer());
+        if (!retry) break;
+        if (p->glContext_) SDL_GL_DeleteContext(p->glContext_);
         if (p->window_) SDL_DestroyWindow(p->window_);
+        p->glContext_ = nullptr;
         p->window_ = nullptr;
         samples = 0;
     }
@@ -173,6 +187,7 @@ std::unique_ptr<Platform> Platform::create(const PlatformConfig& cfg) {
         Log::error(std::string("no OpenGL 3.3 window: ") + SDL_GetError());
         return nullptr;
     }
+    if (cfg.mode == PlatformMode::Window) SDL_ShowWindow(p->window_);
     SDL_GL_MakeCurrent(p->window_, p->glContext_);
     if (epoxy_gl_version() < 33) {
         Log::error("OpenGL 3.3 is needed, the driver gives " + std::to_string(epoxy_gl_version()));

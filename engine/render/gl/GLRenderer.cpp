@@ -70,6 +70,7 @@ GLRenderer::GLRenderer() {
         p.viewProjection = loc("uViewProjection");
         p.uvTransform = loc("uUVTransform");
         p.texture = loc("uTexture");
+        p.textured = loc("uTextured");
         p.color = loc("uColor");
         p.emission = loc("uEmission");
         p.cutoff = loc("uCutoff");
@@ -295,6 +296,7 @@ void GLRenderer::drawBatches(const std::vector<DrawBatch>& batches, const Camera
         glUniform1i(p.fogMode, fogModeUniform(m));
         unsigned tex = cache_.texture(m.mainTexture);
         glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTexture_);
+        glUniform1i(p.textured, tex ? 1 : 0);
         if (m.doubleSided) {
             glDisable(GL_CULL_FACE);
         } else {

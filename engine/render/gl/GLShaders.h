@@ -39,6 +39,7 @@ in vec4 vColor;
 in vec2 vUV;
 
 uniform sampler2D uTexture;
+uniform int uTextured; // 0: no texture to sample (software GL pays for every sample)
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uCutoff;
@@ -68,7 +69,8 @@ float fogVisibility(float d) {
 }
 
 void main() {
-    vec4 albedo = texture(uTexture, vUV) * vColor * uColor;
+    vec4 albedo = vColor * uColor;
+    if (uTextured != 0) albedo *= texture(uTexture, vUV);
 #ifdef CUTOUT
     if (albedo.a < uCutoff) discard;
 #endif
