@@ -7,11 +7,28 @@
 #include "engine/ui/GUI.h"
 #include "engine/ui/UISystem.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 namespace velmora {
 
 namespace {
+
+// Typed text for the OnGUI text fields.
+void forwardTextInput(const SDL_Event& e) {
+    if (e.type == SDL_TEXTINPUT) GUI::typeText(e.text.text);
+}
+
+void listenForText() {
+    using Listener = void (*)(const SDL_Event&);
+    auto& list = Platform::eventListeners;
+    bool present = std::any_of(list.begin(), list.end(), [](const std::function<void(const SDL_Event&)>& f) {
+        auto* t = f.target<Listener>();
+        return t && *t == &forwardTextInput;
+    });
+    if (!present) list.push_back(&forwardTextInput);
+}
 
 std::unique_ptr<EngineSystem> makeUISystem(const EngineOptions&) {
     return makeUISystemForEngine();
@@ -27,6 +44,7 @@ std::unique_ptr<EngineSystem> makeUIRenderSystem(const EngineOptions&) {
         return nullptr;
     }
     if (UISystem* ui = UISystem::get()) ui->guiDrawnByRenderer = true;
+    listenForText();
     return sys;
 }
 
@@ -75,6 +93,7 @@ bool installUIRendererGL() {
         return false;
     }
     if (UISystem* ui = UISystem::get()) ui->guiDrawnByRenderer = true;
+    listenForText();
     e.addSystem(std::move(sys));
     return true;
 }

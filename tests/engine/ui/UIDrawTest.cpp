@@ -7,7 +7,10 @@
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/gl/UIRenderSystemGL.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
+
+#include <cstdio>
 
 using namespace velmora;
 using namespace velmora::uitest;
@@ -265,6 +268,14 @@ TEST_F(UIDrawGL, OnGUIButtonDrawnByImGuiAndClickable) {
     world.step();
     world.step();
     EXPECT_EQ(panel->clicks, 1);
+
+    // Typed text reaches the OnGUI fields through the platform's raw events.
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "жд");
+    ASSERT_EQ(SDL_PushEvent(&typed), 1);
+    platform->pumpEvents();
+    EXPECT_EQ(GUI::takeTypedText(), "жд");
 }
 
 TEST(UIBootstrap, StartedEngineDrawsCanvasesAfterThe3DFrame) {
