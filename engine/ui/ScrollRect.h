@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/Registered.h"
 #include "engine/ui/PointerTarget.h"
 
 #include <string>
@@ -10,7 +11,7 @@ class Scrollbar;
 // A view onto content larger than itself, moved by dragging (also a drag that starts on a button
 // inside it), by the mouse wheel, or by its scroll bars. Normalised positions are 0-1: 0 left or
 // bottom, 1 right or top. Content never moves past its ends.
-class ScrollRect : public PointerTarget {
+class ScrollRect : public PointerTarget, public Registered<ScrollRect> {
   public:
     std::string content;             // path from this object to the moved content
     std::string viewport;            // path to the visible area, "" this object

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/Registered.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerTarget.h"
@@ -11,7 +12,7 @@ namespace velmora {
 
 // A widget the player operates: interactable or not, tinting its target graphic as it is
 // pressed or disabled, with handlers for the press and the release of the pointer.
-class Selectable : public PointerTarget {
+class Selectable : public PointerTarget, public Registered<Selectable> {
   public:
     bool interactable = true;
     Color normalColor = Color::white();

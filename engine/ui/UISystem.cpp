@@ -184,20 +184,22 @@ void UISystem::routePointers() {
 }
 
 void UISystem::refreshWidgets() {
-    for (Canvas* canvas : shownCanvases()) {
-        GameObject& root = *canvas->gameObject();
-        for (ScrollRect* s : root.GetComponentsInChildren<ScrollRect>())
-            s->sync();
-        for (Selectable* s : root.GetComponentsInChildren<Selectable>()) {
-            s->refreshTint();
-            if (auto* sl = dynamic_cast<Slider*>(s))
-                sl->refreshParts();
-            else if (auto* sb = dynamic_cast<Scrollbar*>(s))
-                sb->refreshParts();
-            else if (auto* tg = dynamic_cast<Toggle*>(s))
-                tg->refreshCheckmark();
-        }
-    }
+    // The widgets' own registries, not a walk of every canvas's tree: this runs twice a frame.
+    // A disabled widget on an active object still shows its disabled tint.
+    auto shown = [](const Component& c) { return c.gameObject() && c.gameObject()->activeInHierarchy(); };
+    Registered<ScrollRect>::forEachInstance([&](ScrollRect& s) {
+        if (shown(s)) s.sync();
+    });
+    Registered<Selectable>::forEachInstance([&](Selectable& s) {
+        if (!shown(s)) return;
+        s.refreshTint();
+        if (auto* sl = dynamic_cast<Slider*>(&s))
+            sl->refreshParts();
+        else if (auto* sb = dynamic_cast<Scrollbar*>(&s))
+            sb->refreshParts();
+        else if (auto* tg = dynamic_cast<Toggle*>(&s))
+            tg->refreshCheckmark();
+    });
 }
 
 void UISystem::render() {
