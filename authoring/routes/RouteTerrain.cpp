@@ -64,7 +64,7 @@ float RouteTerrain::natural(float u, float d, Vector3 world) const {
     float left = layout_.corridorLeft(u), right = layout_.corridorRight(u);
     float outside = d < left ? left - d : (d > right ? d - right : 0);
     float n = noise_.fractal(world.x / t.scale, world.z / t.scale, 5);
-    float h = rail - 1.5f + n * t.amplitude * smooth(8, 380, outside);
+    float h = rail - 1.5f + n * t.amplitude * smooth(8, 260, outside);
     // Mountains rising on either side of the valley, rugged at the top.
     float rug = 0.7f + 0.6f * noise_.fractal(world.x / 420 + 31, world.z / 420 - 17, 4);
     if (d < 0)
@@ -138,7 +138,7 @@ Color RouteTerrain::colour(float u, float d, float h, float slope) const {
             c = pick < 0.3f ? scale(pal[2], shadeBy) : scale(mix(pal[0], pal[2], 0.5f), shadeBy);
         }
     }
-    if (outside < 1) c = mix(c, Color::bytes(120, 112, 100), 0.6f); // the cess beside the ballast
+    if (outside < 1 && tunnelFactor(u) < 0.5f) c = mix(c, Color::bytes(120, 112, 100), 0.6f); // the cess
     c = mix(c, pal[3], smooth(0.55f, 1.0f, slope) + smooth(300, 520, above) * 0.6f);
     c = mix(c, pal[4], smooth(470, 620, above + 40 * n));
     if (data_.terrain.riverDepth > 0 && h < riverLevel(u)) c = Color::bytes(70, 110, 130);

@@ -1,8 +1,11 @@
 #include "authoring/routes/RouteWorld.h"
 
+#include "authoring/routes/CatenaryBuilder.h"
 #include "authoring/routes/RouteScenes.h"
+#include "authoring/routes/SceneryBuilder.h"
 #include "authoring/routes/SignalBuilder.h"
 #include "authoring/routes/StationBuilder.h"
+#include "authoring/routes/StructureBuilder.h"
 #include "authoring/routes/TerrainBuilder.h"
 #include "authoring/routes/TrackBuilder.h"
 #include "authoring/trains/MeshKit.h"
@@ -32,6 +35,7 @@ GameObject* RouteWorld::build() {
     RouteTerrain terrain(layout_);
     StationBuilder(terrain).build(nullptr);
     SignalBuilder(layout_).build(nullptr, *main->GetComponent<SplineGroup>());
+    StructureBuilder(terrain).buildBounds(nullptr);
     buildStopper();
     buildCameraAndSky();
     return buildEnvironment();
@@ -42,6 +46,14 @@ GameObject* RouteWorld::buildEnvironment() const {
     root->SetActive(false);
     RouteTerrain terrain(layout_);
     TerrainBuilder(terrain).build(root);
+    StructureBuilder structures(terrain);
+    structures.buildBridges(root);
+    structures.buildTunnels(root);
+    CatenaryBuilder(layout_).build(root);
+    SceneryBuilder scenery(terrain);
+    scenery.buildTrees(root);
+    scenery.buildVillages(root);
+    scenery.buildHighDetail(root);
     return root;
 }
 

@@ -1,8 +1,10 @@
 #include "authoring/routes/RouteWorld.h"
 #include "authoring/routes/RouteScenes.h"
+#include "authoring/routes/RouteTerrain.h"
 #include "authoring/routes/SignalBuilder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -228,6 +230,88 @@ TYPED_TEST(RouteWorldTest, EighteenSignalsPerDirectionWithStationSignalsWhereThe
             EXPECT_LT(row.position, mark + 60) << "station " << k;
         }
     }
+}
+
+TYPED_TEST(RouteWorldTest, GroundStaysBelowTheTrackOutsideTunnelsAndCoversTheTunnels) {
+    RouteWorld& b = *this->built;
+    const RouteData& data = b.data();
+    RouteTerrain terrain(b.layout());
+    const Alignment& line = b.alignment();
+    for (int track : b.layout().tracks()) {
+        Range ext = b.layout().extent(track);
+        for (float u = ext.from + 5; u < ext.to - 5; u += 25) {
+            float rail = line.point(u).y;
+            float h = terrain.height(u, b.layout().offset(track, u));
+            if (data.inTunnel(u, -2)) {
+                EXPECT_GT(h, rail + 8) << "track " << track << " at " << u << ": rock over the tunnel";
+            } else if (data.inTunnel(u, 2)) {
+                continue; // the portal's face
+            } else if (data.onBridge(u, -15)) {
+                EXPECT_LT(h, rail - 2) << "track " << track << " at " << u << ": room under the bridge";
+            } else {
+                EXPECT_LT(h, rail - 0.5f) << "track " << track << " at " << u << ": ground over the track";
+            }
+        }
+    }
+}
+
+TYPED_TEST(RouteWorldTest, TunnelsAreCoveredZonesAndTheOpenLineIsNot) {
+    RouteWorld& b = *this->built;
+    GameObject* bounds = GameObject::Find("Bounds");
+    ASSERT_NE(bounds, nullptr);
+    int n = 0;
+    for (auto& c : bounds->children()) {
+        EXPECT_EQ(c->name, "Bound " + std::to_string(++n));
+        EXPECT_NE(c->GetComponent<BoxCollider>(), nullptr);
+    }
+    auto zoneAt = [&](Vector3 p) -> std::string {
+        for (auto& c : bounds->children())
+            if (c->GetComponent<BoxCollider>()->worldBounds().contains(p)) return c->tag;
+        return "";
+    };
+    const Alignment& line = b.alignment();
+    for (const Range& t : b.data().tunnels) {
+        for (float f : {0.1f, 0.5f, 0.9f}) {
+            float u = t.from + (t.to - t.from) * f;
+            EXPECT_EQ(zoneAt(line.point(u) + Vector3(0, 2.5f, 0)), "Tunnel") << "tunnel at " << u;
+        }
+        EXPECT_EQ(zoneAt(line.point(t.from - 150) + Vector3(0, 2.5f, 0)), "")
+            << "open line before " << t.from;
+    }
+}
+
+TYPED_TEST(RouteWorldTest, EnvironmentPiecesAndTheirSceneryKeepOffTheTrack) {
+    RouteWorld& b = *this->built;
+    std::vector<std::string> pieces;
+    for (auto& c : this->environment->children())
+        pieces.push_back(c->name);
+    for (const char* want : {"Terrain", "Bridges", "Tunnels", "Catenary", "Trees", "Villages", "High Detail"})
+        EXPECT_NE(std::find(pieces.begin(), pieces.end(), want), pieces.end()) << want;
+    // Every few trees and houses: none stands on or right beside a track.
+    const Alignment& line = b.alignment();
+    std::vector<float> guesses;
+    for (float u = line.beginU(); u < line.endU(); u += 40)
+        guesses.push_back(u);
+    int checked = 0;
+    for (const char* piece : {"Trees", "High Detail", "Villages"}) {
+        std::vector<MeshRenderer*> all = this->environment->transform.Find(piece)
+                                             ->gameObject()
+                                             ->template GetComponentsInChildren<MeshRenderer>(true);
+        for (size_t i = 0; i < all.size(); i += 23) {
+            Vector3 p = all[i]->transform().position();
+            float best = guesses.front(), bestD = 1e30f;
+            for (float g : guesses) {
+                Vector3 q = line.point(g);
+                float d = (q.x - p.x) * (q.x - p.x) + (q.z - p.z) * (q.z - p.z);
+                if (d < bestD) bestD = d, best = g;
+            }
+            Vector2 ud = line.project(p, best, 60);
+            for (int track : b.layout().tracks())
+                EXPECT_GT(std::abs(ud.y - b.layout().offset(track, ud.x)), 4.5f) << piece << " at u " << ud.x;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 50);
 }
 
 TYPED_TEST(RouteWorldTest, SceneHasTheNamedObjectsTheDriveFinds) {

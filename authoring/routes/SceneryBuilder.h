@@ -1,0 +1,38 @@
+#pragma once
+// The route's scenery: trees (olive groves and holm oaks, meadows with forests and hedgerows, or
+// mountain forests), villages around the stations with a church, farmsteads along the line, and
+// the dense extras near the track. Every tree and house is its own object drawing one of a few
+// shared meshes, so the renderer draws them instanced.
+#include "authoring/routes/RouteTerrain.h"
+
+#include "engine/render/Mesh.h"
+
+#include <functional>
+
+namespace velmora {
+class GameObject;
+}
+
+namespace velmora::authoring {
+
+class SceneryBuilder {
+  public:
+    explicit SceneryBuilder(const RouteTerrain& terrain);
+    GameObject* buildTrees(GameObject* parent) const;      // "Trees"
+    GameObject* buildVillages(GameObject* parent) const;   // "Villages"
+    GameObject* buildHighDetail(GameObject* parent) const; // "High Detail"
+
+    // Whether ground at (u, d) is free for scenery: off the corridor, platforms, buildings'
+    // plots, water and rock.
+    bool freeGround(float u, float d, float margin) const;
+
+  private:
+    void placeTree(GameObject* parent, int kind, float u, float d, float scale, float yaw) const;
+    MeshPtr treeMesh(int kind) const;
+    const RouteTerrain& terrain_;
+    const TrackLayout& layout_;
+    const RouteData& data_;
+    Noise noise_;
+};
+
+} // namespace velmora::authoring

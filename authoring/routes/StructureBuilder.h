@@ -1,0 +1,32 @@
+#pragma once
+// Bridges and tunnels from the route's ranges: viaduct decks with piers (concrete, steel truss or
+// stone arches by the route's style), tunnel tubes with portals, and the zone volumes "Bounds"
+// that tell the drive when the camera is under cover.
+#include "authoring/routes/RouteTerrain.h"
+
+namespace velmora {
+class GameObject;
+}
+
+namespace velmora::authoring {
+
+class StructureBuilder {
+  public:
+    explicit StructureBuilder(const RouteTerrain& terrain);
+    GameObject* buildBridges(GameObject* parent) const; // "Bridges"
+    GameObject* buildTunnels(GameObject* parent) const; // "Tunnels"
+    // "Bounds" with "Bound " + 1... volumes: tunnels tagged "Tunnel", roofed platforms "Station".
+    GameObject* buildBounds(GameObject* parent) const;
+
+    // Inner half-width and crown height of a tunnel's tube above the rail.
+    float tubeHalfWidth(float u) const;
+    static constexpr float kSpringLine = 3.4f;
+
+  private:
+    void bridge(GameObject* parent, const Range& r, int index) const;
+    void tunnel(GameObject* parent, const Range& r, int index) const;
+    const RouteTerrain& terrain_;
+    const TrackLayout& layout_;
+};
+
+} // namespace velmora::authoring
