@@ -73,7 +73,10 @@ DriveView DriveProbe::view() {
     }
     v.doorState = doorState();
     v.departureAllowed = !CompletionManager::loadPeople && !CompletionManager::timeSpinFlag;
-    v.hudShown = GameObject::Find("Camera HUD") != nullptr;
+    // Found once per scene; shown or hidden by activation afterwards.
+    static Ref<GameObject> hud;
+    if (!hud) hud = GameObject::Find("Camera HUD");
+    v.hudShown = hud && hud->activeInHierarchy();
     v.finished = DriveResult::result != DriveResult::Outcome::none || (Game::isRunning && !Game::initialized);
     return v;
 }
