@@ -9,7 +9,15 @@
 #include "engine/ui/UISystem.h"
 #include "game/drive/DriveResult.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Bootstrap.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "game/drive/Game.h"
+
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
 #include <filesystem>
@@ -61,5 +69,63 @@ static void BM_AutopilotCareerDrive(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AutopilotCareerDrive)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The route scene's frame in software GL at 1280x720, 20 s into a drive in the cab view,
+// against an empty frame (clear and present) of the same run.
+static double timedFrame() {
+    auto t0 = std::chrono::steady_clock::now();
+    Engine::instance().tick(1.0f / 30.0f);
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+static void BM_RouteSceneFrame(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / "velmora-drive-bench-gl";
+    std::filesystem::remove_all(dir);
+    Application::setPersistentDataPath(dir.string());
+    Log::setQuiet(true);
+    PlayerPrefs::open("");
+    PlayerPrefs::wipeForTests();
+    HeadlessWorld world;
+    EngineOptions eo;
+    eo.offscreen = true;
+    eo.mute = true;
+    if (!startEngine(eo) || !Platform::current() || !Platform::current()->hasGL()) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    game::DriveResult::resetStatics();
+    app::DriveRunOptions o;
+    std::string err;
+    app::DriveSetup::parseQuick("route=1,train=1,cars=3,from=1,to=3", o.setup, err);
+    o.autopilot = true;
+    app::DriveSession session;
+    if (!session.start(o, err)) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    world.stepUntil([] { return game::Game::isRunning; }, 30 * 60);
+    world.advanceSeconds(10);
+    double sceneMs = 0, emptyMs = 0;
+    const int frames = 30;
+    for (auto _ : state) {
+        sceneMs = 0;
+        for (int i = 0; i < frames; ++i) sceneMs += timedFrame();
+        sceneMs /= frames;
+    }
+    SceneManager::resetStatics();
+    auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    cam->gameObject()->tag = "MainCamera";
+    cam->clearFlags = CameraClear::SolidColor;
+    timedFrame();
+    for (int i = 0; i < frames; ++i) emptyMs += timedFrame();
+    emptyMs /= frames;
+    state.counters["scene_ms"] = sceneMs;
+    state.counters["empty_ms"] = emptyMs;
+    state.counters["frame_ratio"] = emptyMs > 0 ? sceneMs / emptyMs : 0;
+    stopEngine();
+    Log::setQuiet(false);
+}
+BENCHMARK(BM_RouteSceneFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
