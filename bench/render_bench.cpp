@@ -110,6 +110,23 @@ MeshPtr treeMesh(int trunkSegments, int crownSegments) {
     return m;
 }
 
+// The far level of detail: the crown alone, without the base nobody sees from the line.
+MeshPtr farTreeMesh() {
+    auto cone = Mesh::cone(1.6f, 4.5f, 6, Color::bytes(58, 112, 52));
+    auto m = std::make_shared<Mesh>(*cone);
+    m->indices.clear();
+    for (size_t i = 0; i + 2 < cone->indices.size(); i += 3) {
+        uint32_t a = cone->indices[i], b = cone->indices[i + 1], c = cone->indices[i + 2];
+        if (cone->normals[a].y < -0.99f) continue; // the base
+        m->indices.insert(m->indices.end(), {a, b, c});
+    }
+    Matrix4 lift = glm::translate(Matrix4(1), Vector3(0, 1.6f, 0));
+    for (auto& p : m->positions)
+        p = Vector3(lift * Vector4(p, 1));
+    m->touch();
+    return m;
+}
+
 // A driver's view along a line through a wooded valley with houses, fog and sky, and a HUD.
 void buildScene() {
     clearScene();
@@ -138,8 +155,8 @@ void buildScene() {
 
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> u(-1, 1);
-    // Trees: one shared mesh and material, a coarser mesh beyond 90 m, none beyond 450 m.
-    auto near = treeMesh(8, 10), far = treeMesh(4, 5);
+    // Trees: one shared mesh and material, the crown alone beyond 90 m, none beyond 450 m.
+    auto near = treeMesh(8, 10), far = farTreeMesh();
     auto treeMat = Material::make(Color::white());
     for (int i = 0; i < kTrees; ++i) {
         float x = u(rng) * 500, z = u(rng) * 500;

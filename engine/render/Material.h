@@ -21,6 +21,9 @@ class Material {
     bool fog = true;
     bool cutout = false; // alpha below `cutoff` is discarded
     float cutoff = 0.5f;
+    // When set and a global shader value of this name exists (RenderSettings::globalFloats),
+    // that value is the cut-off instead (terrain cut-out thresholds set scene-wide).
+    std::string cutoffGlobal;
     bool transparent = false; // alpha-blended, drawn after opaque, back to front
     bool doubleSided = false;
     Color emission = Color::black(); // added after lighting (lamps, lit windows, signal lenses)
@@ -31,6 +34,7 @@ class Material {
         auto it = floats.find(key);
         return it == floats.end() ? fallback : it->second;
     }
+    float effectiveCutoff() const;
     std::shared_ptr<Material> clone() const { return std::make_shared<Material>(*this); }
 
     static std::shared_ptr<Material> make(Color c, bool lit = true);

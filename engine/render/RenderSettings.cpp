@@ -12,6 +12,7 @@ void RenderSettings::resetStatics() {
     fogColor = Color::bytes(128, 128, 128);
     skybox.reset();
     skyKind = SkyKind::Day;
+    globalFloats.clear();
 }
 
 } // namespace velmora

@@ -3,6 +3,9 @@
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 
+#include <map>
+#include <string>
+
 namespace velmora {
 
 enum class FogMode { Linear, Exponential, ExponentialSquared };
@@ -20,6 +23,13 @@ struct RenderSettings {
     // (horizon); `SkyKind::Night` adds stars.
     static inline MaterialPtr skybox;
     static inline SkyKind skyKind = SkyKind::Day;
+    // Shader values shared by every material ("_CutoutModeHideAlpha" ...).
+    static inline std::map<std::string, float> globalFloats;
+    static void SetGlobalFloat(const std::string& name, float v) { globalFloats[name] = v; }
+    static float GetGlobalFloat(const std::string& name, float fallback = 0) {
+        auto it = globalFloats.find(name);
+        return it == globalFloats.end() ? fallback : it->second;
+    }
     static void resetStatics();
 };
 

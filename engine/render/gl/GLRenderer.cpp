@@ -290,7 +290,7 @@ void GLRenderer::drawBatches(const std::vector<DrawBatch>& batches, const Camera
         setCameraUniforms(p, f);
         glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
         glUniform3f(p.emission, m.emission.r, m.emission.g, m.emission.b);
-        glUniform1f(p.cutoff, m.cutoff);
+        glUniform1f(p.cutoff, m.effectiveCutoff());
         glUniform4f(p.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
         glUniform1i(p.lightMask, static_cast<GLint>(b.lightMask));
         glUniform1i(p.fogMode, fogModeUniform(m));

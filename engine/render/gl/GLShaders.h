@@ -85,9 +85,9 @@ void main() {
     for (int i = 0; i < uPointCount; ++i) {
         if (((uLightMask >> (4 + i)) & 1) == 0) continue;
         vec3 toLight = uPointPosition[i] - vWorld;
-        float d = length(toLight);
-        float f = clamp(1.0 - (d * d) / (uPointRange[i] * uPointRange[i]), 0.0, 1.0);
-        light += uPointColor[i] * (f * f) * max(dot(n, toLight / max(d, 1e-4)), 0.0);
+        float d2 = dot(toLight, toLight);
+        float f = clamp(1.0 - d2 / (uPointRange[i] * uPointRange[i]), 0.0, 1.0);
+        light += uPointColor[i] * (f * f) * max(dot(n, toLight * inversesqrt(max(d2, 1e-8))), 0.0);
     }
     rgb = albedo.rgb * light + uEmission;
 #else
@@ -101,18 +101,21 @@ void main() {
 // A triangle over the whole view at the far plane; drawn after the opaque surfaces, so only
 // pixels that nothing covered are shaded.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vDirection;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
+    // Points of the far plane are an affine function of the screen position, so the view
+    // direction can be interpolated and only normalised per pixel.
+    vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vDirection = farPoint.xyz / farPoint.w - uCameraPosition;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vDirection;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform int uStars;
@@ -129,10 +132,9 @@ float hash(vec3 p) {
 }
 
 void main() {
-    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - uCameraPosition);
+    vec3 dir = normalize(vDirection);
     float e = dir.y;
-    vec3 sky = mix(uHorizon, uZenith, pow(clamp(e, 0.0, 1.0), 0.55));
+    vec3 sky = mix(uHorizon, uZenith, sqrt(clamp(e, 0.0, 1.0)));
     // Below the horizon: the horizon colour darkening towards the ground.
     sky = mix(sky, uHorizon * 0.62, clamp(-e * 6.0, 0.0, 1.0));
     if (uStars != 0 && e > 0.0) {
@@ -146,8 +148,14 @@ void main() {
             sky += vec3(0.9, 0.92, 1.0) * glow * (0.35 + 0.65 * bright) * smoothstep(0.0, 0.15, e);
         }
     }
-    float sunDot = dot(dir, uSunDir);
-    sky += uSunColor * (smoothstep(0.99955, 0.9998, sunDot) * 1.5 + pow(max(sunDot, 0.0), 48.0) * 0.22);
+    if (uSunColor != vec3(0.0)) {
+        float sunDot = max(dot(dir, uSunDir), 0.0);
+        float glow = sunDot * sunDot;
+        glow *= glow; // ^4
+        glow *= glow; // ^8
+        glow *= glow; // ^16
+        sky += uSunColor * (smoothstep(0.99955, 0.9998, sunDot) * 1.5 + glow * glow * glow * 0.22); // ^48
+    }
     float haze = uFogAmount * (1.0 - smoothstep(0.0, 0.35, max(e, 0.0)));
     fragColor = vec4(mix(sky, uFogColor, haze), 1.0);
 }

@@ -189,6 +189,17 @@ TEST_F(GLRenderer, TransparentSurfacesBlendBackToFrontAndCutoutsDiscard) {
     frame();
     EXPECT_TRUE(near(at(0.6f, 0.5f), Color(0, 1, 0))) << "opaque half of the cut-out";
     EXPECT_TRUE(near(at(0.4f, 0.5f), Color(0.5f, 0, 0.25f))) << "cut half shows what is behind";
+
+    // A scene-wide threshold replaces the material's own once it is set.
+    leaf->cutoffGlobal = "_CutoutModeHideAlpha";
+    frame();
+    EXPECT_TRUE(near(at(0.4f, 0.5f), Color(0.5f, 0, 0.25f))) << "no global value yet: the material's cut-off";
+    RenderSettings::SetGlobalFloat("_CutoutModeHideAlpha", 9);
+    frame();
+    EXPECT_TRUE(near(at(0.6f, 0.5f), Color(0.5f, 0, 0.25f))) << "threshold 9 cuts everything";
+    RenderSettings::SetGlobalFloat("_CutoutModeHideAlpha", -1);
+    frame();
+    EXPECT_TRUE(near(at(0.4f, 0.5f), Color(0, 1, 0))) << "threshold -1 cuts nothing";
 }
 
 TEST_F(GLRenderer, PointLightsReachAsFarAsTheirRange) {
