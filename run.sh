@@ -4,8 +4,13 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh
 BUILD=build/release
+echo "Building velmora (optimised) in $BUILD ..."
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_BENCH=ON >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
+if ! cmake --build "$BUILD" -j"$(nproc)" > "$BUILD/build.log" 2>&1; then
+  grep -E "error|Error" -A5 "$BUILD/build.log" | head -60
+  echo "The build failed; the whole log is in $BUILD/build.log"
+  exit 1
+fi
 args=("$@")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   has_headless=0
