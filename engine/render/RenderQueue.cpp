@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <numeric>
@@ -124,6 +125,36 @@ void RenderQueue::collectLights(CameraFrame& f, uint32_t layerMasks[32]) {
     }
 }
 
+const Matrix4& RenderQueue::worldMatrix(const Transform& t) {
+    auto found = parentWorld_.find(&t);
+    if (found != parentWorld_.end()) return found->second;
+    Transform* parent = t.parent();
+    Matrix4 m = parent ? worldMatrix(*parent) * t.localMatrix() : t.localMatrix();
+    return parentWorld_.emplace(&t, m).first->second;
+}
+
+void RenderQueue::gather() {
+    items_.clear();
+    parentWorld_.clear();
+    Registered<MeshRenderer>::forEachInstance([&](const MeshRenderer& r) {
+        if (!r.mesh || r.mesh->indices.empty() || !r.isActiveAndEnabled()) return;
+        const GameObject& go = *r.gameObject();
+        Item it;
+        it.renderer = &r;
+        // Parents are shared by many renderers (a car's parts): their matrices are kept.
+        Transform* parent = go.transform.parent();
+        it.world = parent ? worldMatrix(*parent) * go.transform.localMatrix() : go.transform.localMatrix();
+        Bounds local = r.mesh->bounds();
+        it.center = Vector3(it.world * Vector4(local.center(), 1));
+        glm::mat3 abs3(glm::abs(Vector3(it.world[0])), glm::abs(Vector3(it.world[1])),
+                       glm::abs(Vector3(it.world[2])));
+        it.extents = abs3 * local.extents();
+        it.layerBit = 1u << (go.layer >= 0 && go.layer < 32 ? go.layer : 0);
+        it.mirrored = glm::determinant(glm::mat3(it.world)) < 0;
+        items_.push_back(it);
+    });
+}
+
 void RenderQueue::build(const Camera& cam, int screenW, int screenH, CameraFrame& out) {
     out.camera = &cam;
     out.opaque.clear();
@@ -151,30 +182,23 @@ void RenderQueue::build(const Camera& cam, int screenW, int screenH, CameraFrame
     batches_.clear();
     opaqueEntries_.clear();
     transparentEntries_.clear();
-    matrices_.clear();
 
-    Registered<MeshRenderer>::forEachInstance([&](const MeshRenderer& r) {
-        if (!r.mesh || r.mesh->indices.empty() || !r.isActiveAndEnabled()) return;
-        const GameObject& go = *r.gameObject();
-        int layer = go.layer >= 0 && go.layer < 32 ? go.layer : 0;
-        if (!(cam.cullingMask & (1u << layer))) {
+    for (uint32_t itemIndex = 0; itemIndex < items_.size(); ++itemIndex) {
+        const Item& it = items_[itemIndex];
+        const MeshRenderer& r = *it.renderer;
+        if (!(cam.cullingMask & it.layerBit)) {
             ++out.culledRenderers;
-            return;
+            continue;
         }
-        Matrix4 m = go.transform.localToWorldMatrix();
-        Bounds local = r.mesh->bounds();
-        Vector3 center = Vector3(m * Vector4(local.center(), 1));
-        glm::mat3 abs3(glm::abs(Vector3(m[0])), glm::abs(Vector3(m[1])), glm::abs(Vector3(m[2])));
-        Vector3 extents = abs3 * local.extents();
-        if (!boxInside(planes, center, extents)) {
+        if (!boxInside(planes, it.center, it.extents)) {
             ++out.culledRenderers;
-            return;
+            continue;
         }
-        Vector3 closest = glm::clamp(out.position, center - extents, center + extents);
+        Vector3 closest = glm::clamp(out.position, it.center - it.extents, it.center + it.extents);
         float distance = glm::length(closest - out.position);
         if (r.cullDistance > 0 && distance > r.cullDistance) {
             ++out.culledRenderers;
-            return;
+            continue;
         }
         const MeshPtr* meshRef = &r.mesh;
         if (r.lodDistance > 0 && r.lodMesh && !r.lodMesh->indices.empty() && distance > r.lodDistance) {
@@ -183,10 +207,10 @@ void RenderQueue::build(const Camera& cam, int screenW, int screenH, CameraFrame
         }
         const Mesh& mesh = **meshRef;
         ++out.visibleRenderers;
-        auto matrixIndex = static_cast<uint32_t>(matrices_.size());
-        matrices_.push_back(m);
-        bool mirrored = glm::determinant(glm::mat3(m)) < 0;
-        float centerDistance = glm::length(center - out.position);
+        const uint32_t matrixIndex = itemIndex;
+        const bool mirrored = it.mirrored;
+        const uint32_t layerLightMask = layerLights[std::countr_zero(it.layerBit)];
+        float centerDistance = glm::length(it.center - out.position);
 
         size_t subCount = mesh.subMeshes.empty() ? 1 : mesh.subMeshes.size();
         auto indexCount = static_cast<uint32_t>(mesh.indices.size());
@@ -209,8 +233,8 @@ void RenderQueue::build(const Camera& cam, int screenW, int screenH, CameraFrame
             RenderPass pass = mat->transparent ? RenderPass::Transparent
                               : mat->cutout    ? RenderPass::Cutout
                                                : RenderPass::Opaque;
-            Key key{&mesh, static_cast<uint32_t>(s), mat, layerLights[layer], mirrored};
-            auto [it, fresh] = keys_.try_emplace(key, static_cast<uint32_t>(batches_.size()));
+            Key key{&mesh, static_cast<uint32_t>(s), mat, layerLightMask, mirrored};
+            auto [slot, fresh] = keys_.try_emplace(key, static_cast<uint32_t>(batches_.size()));
             if (fresh) {
                 Pending p;
                 p.batch.mesh = *meshRef;
@@ -222,15 +246,15 @@ void RenderQueue::build(const Camera& cam, int screenW, int screenH, CameraFrame
                 p.batch.mirrored = mirrored;
                 batches_.push_back(std::move(p));
             }
-            Pending& p = batches_[it->second];
+            Pending& p = batches_[slot->second];
             if (pass == RenderPass::Transparent) {
-                transparentEntries_.push_back({it->second, centerDistance, matrixIndex});
+                transparentEntries_.push_back({slot->second, centerDistance, matrixIndex});
             } else {
                 p.nearest = std::min(p.nearest, distance);
-                opaqueEntries_.push_back({it->second, distance, matrixIndex});
+                opaqueEntries_.push_back({slot->second, distance, matrixIndex});
             }
         }
-    });
+    }
 
     // Opaque, then cut-out; within each the batch nearest the camera first and every batch's
     // instances front to back, so the depth test rejects hidden pixels before shading them.
@@ -256,7 +280,7 @@ void RenderQueue::build(const Camera& cam, int screenW, int screenH, CameraFrame
             out.opaque.push_back(batches_[e.batch].batch);
             out.opaque.back().firstInstance = static_cast<uint32_t>(out.instances.size());
         }
-        out.instances.push_back(matrices_[e.matrix]);
+        out.instances.push_back(items_[e.matrix].world);
         out.opaque.back().instanceCount++;
     }
 
@@ -269,7 +293,7 @@ void RenderQueue::build(const Camera& cam, int screenW, int screenH, CameraFrame
             out.transparent.push_back(batches_[e.batch].batch);
             out.transparent.back().firstInstance = static_cast<uint32_t>(out.instances.size());
         }
-        out.instances.push_back(matrices_[e.matrix]);
+        out.instances.push_back(items_[e.matrix].world);
         out.transparent.back().instanceCount++;
     }
     batches_.clear();

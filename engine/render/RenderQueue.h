@@ -55,8 +55,13 @@ struct CameraFrame {
 
 class RenderQueue {
   public:
-    // Fills `out` for `camera` on a screen of `screenW` x `screenH` pixels.
+    // Once per frame, before the cameras: every active renderer with its world matrix and
+    // bounds (shared by all cameras of the frame).
+    void gather();
+    // Fills `out` for `camera` on a screen of `screenW` x `screenH` pixels from the renderers
+    // gathered last.
     void build(const Camera& camera, int screenW, int screenH, CameraFrame& out);
+    size_t gatheredRenderers() const { return items_.size(); }
     // The material of sub-meshes whose renderer has none.
     static const Material& defaultMaterial();
 
@@ -82,12 +87,23 @@ class RenderQueue {
         float nearest = 1e30f;
     };
 
+    struct Item {
+        const MeshRenderer* renderer;
+        Matrix4 world;
+        Vector3 center, extents; // world bounds
+        uint32_t layerBit;
+        bool mirrored;
+    };
+
     void collectLights(CameraFrame& f, uint32_t layerMasks[32]);
+    const Matrix4& worldMatrix(const Transform& t);
+
+    std::vector<Item> items_;
+    std::unordered_map<const Transform*, Matrix4> parentWorld_; // this frame's parents
 
     std::unordered_map<Key, uint32_t, KeyHash> keys_;
     std::vector<Pending> batches_;
     std::vector<Entry> opaqueEntries_, transparentEntries_;
-    std::vector<Matrix4> matrices_;
     std::vector<uint32_t> rank_;
     std::vector<uint32_t> lightCullingMasks_;
 };

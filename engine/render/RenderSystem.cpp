@@ -30,13 +30,35 @@ RenderSystem* RenderSystem::current() {
 
 void RenderSystem::drawFrame() {
     ++frames_;
-    stats_ = {};
     int w = Screen::width, h = Screen::height;
     backend_->beginFrame(w, h);
+    if (backend_->drawsPixels()) {
+        drawCameras(w, h, true);
+    } else {
+        // Headless: nothing to draw; the counts are made when someone asks for them.
+        countsPending_ = true;
+        pendingW_ = w;
+        pendingH_ = h;
+    }
+    backend_->endFrame();
+    if (frames_ % kSweepFrames == 0) backend_->releaseUnused();
+}
+
+const RenderStats& RenderSystem::stats() {
+    if (countsPending_) {
+        countsPending_ = false;
+        drawCameras(pendingW_, pendingH_, false);
+    }
+    return stats_;
+}
+
+void RenderSystem::drawCameras(int w, int h, bool draw) {
+    stats_ = {};
+    queue_.gather();
     for (Camera* cam : Camera::allCameras()) {
         queue_.build(*cam, w, h, frame_);
         if (frame_.viewportW <= 0 || frame_.viewportH <= 0) continue;
-        backend_->drawCamera(frame_);
+        if (draw) backend_->drawCamera(frame_);
         ++stats_.cameras;
         stats_.visibleRenderers += frame_.visibleRenderers;
         stats_.culledRenderers += frame_.culledRenderers;
@@ -55,8 +77,6 @@ void RenderSystem::drawFrame() {
     // Drop this frame's references: a mesh no renderer holds must be free to go.
     frame_.opaque.clear();
     frame_.transparent.clear();
-    backend_->endFrame();
-    if (frames_ % kSweepFrames == 0) backend_->releaseUnused();
 }
 
 } // namespace velmora

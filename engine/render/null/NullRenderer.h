@@ -1,5 +1,5 @@
 #pragma once
-// The headless backend: draws nothing, keeps counts.
+// The headless backend: draws nothing; the render system counts what would be drawn.
 #include "engine/render/RenderBackend.h"
 
 namespace velmora {
@@ -7,17 +7,12 @@ namespace velmora {
 class NullRenderer : public RenderBackend {
   public:
     void beginFrame(int, int) override { ++frames_; }
-    void drawCamera(const CameraFrame& frame) override {
-        ++cameras_;
-        batches_ += static_cast<long>(frame.opaque.size() + frame.transparent.size());
-    }
+    void drawCamera(const CameraFrame&) override {}
     bool drawsPixels() const override { return false; }
     long frames() const { return frames_; }
-    long cameras() const { return cameras_; }
-    long batches() const { return batches_; }
 
   private:
-    long frames_ = 0, cameras_ = 0, batches_ = 0;
+    long frames_ = 0;
 };
 
 } // namespace velmora

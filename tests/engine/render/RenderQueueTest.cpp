@@ -138,6 +138,7 @@ TEST_F(RenderQueueCounts, TransparentDrawsFarthestFirstOpaqueNearestFirst) {
     (void)ball;
     RenderQueue queue;
     CameraFrame f;
+    queue.gather();
     queue.build(*cam, kWidth, kHeight, f);
     ASSERT_EQ(f.transparent.size(), 1u) << "neighbours of one batch share a draw";
     ASSERT_EQ(f.transparent[0].instanceCount, 3u);
