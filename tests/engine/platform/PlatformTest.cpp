@@ -178,6 +178,17 @@ TEST_F(OffscreenPlatform, KeysAreMappedAndWindowCloseQuits) {
     EXPECT_TRUE(Application::quitRequested);
 }
 
+TEST_F(OffscreenPlatform, ScreenFollowsTheWindowSize) {
+    SDL_SetWindowSize(platform->sdlWindow(), 200, 120);
+    platform->pumpEvents();
+    EXPECT_EQ(Screen::width, 200);
+    EXPECT_EQ(Screen::height, 120);
+    EXPECT_EQ(platform->width(), 200);
+    // Pointer positions flip against the new height.
+    deliver(mouseButton(SDL_MOUSEBUTTONDOWN, 5, 20));
+    EXPECT_EQ(Input::mousePosition(), Vector2(5, 100));
+}
+
 TEST_F(OffscreenPlatform, EventListenersSeeRawEvents) {
     int seen = 0;
     Platform::eventListeners.push_back([&](const SDL_Event& e) { seen += e.type == SDL_KEYDOWN; });
