@@ -206,7 +206,8 @@ std::unique_ptr<Platform> Platform::create(const PlatformConfig& cfg) {
     p->updateSize();
     DeviceInfo::readGraphicsDevice();
     Log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " + std::to_string(p->width_) +
+              "x" + std::to_string(p->height_) + " pixels");
     return p;
 }
 
@@ -486,12 +487,32 @@ int Platform::reachabilityFromRouteTable(const std::string& table) {
     return 0;
 }
 
+int Platform::reachabilityFromIpv6RouteTable(const std::string& table) {
+    // dest, dest prefix, source, source prefix, next hop, metric, refs, use, flags, interface
+    std::istringstream in(table);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string dest, destLen, src, srcLen, hop, metric, refs, use, flags, iface;
+        if (!(row >> dest >> destLen >> src >> srcLen >> hop >> metric >> refs >> use >> flags >> iface))
+            continue;
+        if (iface == "lo" || destLen != "00" || dest != std::string(32, '0')) continue;
+        unsigned long f = std::strtoul(flags.c_str(), nullptr, 16);
+        constexpr unsigned long kRouteUp = 0x1, kRouteReject = 0x200;
+        if ((f & kRouteUp) && !(f & kRouteReject)) return 1;
+    }
+    return 0;
+}
+
 int Platform::internetReachability() {
-    std::ifstream f("/proc/net/route");
-    if (!f) return 0;
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return reachabilityFromRouteTable(ss.str());
+    auto read = [](const char* path) {
+        std::ifstream f(path);
+        std::stringstream ss;
+        if (f) ss << f.rdbuf();
+        return ss.str();
+    };
+    if (reachabilityFromRouteTable(read("/proc/net/route"))) return 1;
+    return reachabilityFromIpv6RouteTable(read("/proc/net/ipv6_route"));
 }
 
 } // namespace velmora

@@ -81,10 +81,11 @@ class Platform {
     // The program OpenURL starts (tests replace it).
     static inline std::string urlOpener = "xdg-open";
     // 0 not reachable, 1 reachable: an interface other than loopback is up with a default
-    // route. Only reads the routing table; never sends anything.
+    // route (IPv4 or IPv6). Only reads the routing tables; never sends anything.
     static int internetReachability();
-    // The same decision from the text of /proc/net/route.
+    // The same decision from the text of /proc/net/route, and of /proc/net/ipv6_route.
     static int reachabilityFromRouteTable(const std::string& routeTable);
+    static int reachabilityFromIpv6RouteTable(const std::string& routeTable);
 
   private:
     Platform() = default;

@@ -256,6 +256,20 @@ TEST(PlatformReachability, ReadsTheDefaultRouteOfAnInterfaceThatIsUp) {
     for (const Case& c : cases)
         EXPECT_EQ(Platform::reachabilityFromRouteTable(header + c.rows), c.expected) << c.rows;
     EXPECT_EQ(Platform::reachabilityFromRouteTable("garbage"), 0);
+
+    const std::string zero(32, '0');
+    const std::string v6[] = {
+        zero + " 00 " + zero +
+            " 00 fd000000000000000000000000000001 00000400 00000002 00000000 00000003     eth0\n",
+        zero + " 00 " + zero + " 00 " + zero +
+            " ffffffff 00000001 00000000 00200200       lo\n", // unreachable
+        zero + " 00 " + zero + " 00 " + zero + " ffffffff 00000001 00000000 00200200     eth0\n", // rejected
+        "fe800000000000000000000000000000 40 " + zero + " 00 " + zero +
+            " 00000100 00000002 00000000 00000001 eth0\n",
+    };
+    const int v6Expected[] = {1, 0, 0, 0};
+    for (size_t i = 0; i < std::size(v6); ++i)
+        EXPECT_EQ(Platform::reachabilityFromIpv6RouteTable(v6[i]), v6Expected[i]) << v6[i];
     int live = Platform::internetReachability();
     EXPECT_TRUE(live == 0 || live == 1);
 }
