@@ -1,5 +1,8 @@
 #include "authoring/drive/DriveObjects.h"
 
+#include "authoring/drive/HudSprites.h"
+#include "authoring/drive/MessagePlate.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -8,6 +11,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIBindings.h"
 #include "engine/ui/UILayout.h"
 #include "game/content/ResourcesManager.h"
@@ -107,22 +112,38 @@ void buildLevers(GameObject* hudCamera) {
     touchArea("brakeCollider", brake, {0, -0.2f, 0}, {1.0f, 3.0f, 1.0f});
 }
 
-TexturePtr sprite(const char* name, Color c) {
-    auto t = std::make_shared<Texture>();
-    t->name = name;
-    t->width = t->height = 4;
-    const uint8_t px[4] = {static_cast<uint8_t>(c.r * 255), static_cast<uint8_t>(c.g * 255),
-                           static_cast<uint8_t>(c.b * 255), static_cast<uint8_t>(c.a * 255)};
-    for (int i = 0; i < 16; ++i)
-        t->pixels.insert(t->pixels.end(), px, px + 4);
-    return t;
-}
-
 GameObject* loadLayout(const char* path, GameObject* parent) {
     std::string error;
     GameObject* root = UILayout::load(path, parent, &error);
     if (!root) throw std::runtime_error(std::string("drive layout ") + path + ": " + error);
     return root;
+}
+
+RectTransform* rectOf(const char* name) {
+    GameObject* g = GameObject::Find(name);
+    return g ? g->GetComponent<RectTransform>() : nullptr;
+}
+
+// The spare-time count-down lifts the time read-out 1326 units up its parent and puts it back
+// afterwards. Its holder is shrunk and turned over (the read-out turned back) so that the lift
+// brings it from the top bar down into the middle of the view, in every screen shape.
+void foldTimeHolder() {
+    constexpr float kFold = 0.25f; // 1326 units -> 331 reference pixels down
+    RectTransform* holder = rectOf("timeHolder");
+    RectTransform* time = rectOf("timeText");
+    if (!holder || !time) return;
+    holder->localScale = {kFold, -kFold, 1};
+    time->localScale = {1 / kFold, -1 / kFold, 1};
+}
+
+void addMessagePlate() {
+    GameObject* area = GameObject::Find("messageArea");
+    GameObject* text = GameObject::Find("messageText");
+    Transform* plate = area ? area->transform.Find("messagePlate") : nullptr; // starts hidden
+    if (!text || !plate) return;
+    auto* m = area->AddComponent<MessagePlate>();
+    m->message = text->GetComponent<Text>();
+    m->plate = plate->gameObject()->GetComponent<RectTransform>();
 }
 
 } // namespace
@@ -163,8 +184,11 @@ void buildDriveObjects(int /*route*/, GameObject* environment) {
     // The read-outs are drawn with the HUD camera and hidden with it; buttons, messages, pause
     // and loading screen sit on the screen overlay and are shown one by one.
     registerDriveBindings();
+    HudSprites::registerAll();
     loadLayout(kDriveHudLayout, hudCamera);
     loadLayout(kDriveOverlayLayout, nullptr);
+    foldTimeHolder();
+    addMessagePlate();
 
     GameObject* sound = GameObject::Create("SoundObject");
     sound->AddComponent<SoundManager>();
@@ -186,11 +210,10 @@ void buildDriveObjects(int /*route*/, GameObject* environment) {
     s->AddComponent<AITrainManager>();
     s->AddComponent<TimingManager>();
     auto* cab = s->AddComponent<CabinManager>();
-    cab->doorButton[0] = sprite("doorClosed", Color::bytes(200, 60, 50));
-    cab->doorButton[1] = sprite("doorMoving", Color::bytes(230, 200, 40));
-    cab->doorButton[2] = sprite("doorOpen", Color::bytes(60, 200, 80));
-    cab->fwdRev[0] = sprite("facingBack", Color::bytes(200, 120, 40));
-    cab->fwdRev[1] = sprite("facingForward", Color::bytes(60, 160, 220));
+    for (int i = 0; i < 3; ++i)
+        cab->doorButton[i] = HudSprites::door(i);
+    for (int i = 0; i < 2; ++i)
+        cab->fwdRev[i] = HudSprites::direction(i);
     s->AddComponent<SelectLanguage>();
     s->AddComponent<Game>();
 }

@@ -189,6 +189,9 @@ void InputController::setFreeRoamActive() {
     setScale(currentLimitText, 0);
     setScale(distanceText, 0);
     setScale(limitDistanceText, 0);
+    // Their label groups go with them: captions and panels of read-outs that free roam has not.
+    for (GameObject* pack : {distanceLabelPack.get(), limitLabelPack.get()})
+        if (pack) pack->transform.setLocalScale({0, 0, 0});
     if (Game::signalManager) Game::signalManager->signalDisplay(false);
 }
 

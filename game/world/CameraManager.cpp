@@ -21,6 +21,23 @@ GameObject* renamedChild(GameObject* car, const char* name, const char* newName)
     return t->gameObject();
 }
 
+// The driver's eye sits a little forward of and above the cab anchor and looks slightly down
+// the line (within the look-around's pitch range): the windscreen then fills most of the view
+// and the desk only its bottom fifth.
+constexpr Vector3 kCabEye{0, 0.08f, 0.13f};
+constexpr float kCabPitch = 4;
+
+// The station view stands on the platform ahead of its anchor, above head height, and looks
+// back along the train past the waiting passengers.
+constexpr float kStationAlong = 0.97f, kStationOut = 0.02f, kStationUp = 0.08f; // x the view distance
+constexpr float kStationLookIn = 1.5f; // metres from the anchor towards the track
+
+Vector3 flat(Vector3 v) {
+    v.y = 0;
+    const float l = glm::length(v);
+    return l > 1e-4f ? v / l : Vector3(0);
+}
+
 } // namespace
 
 void CameraManager::Initialize() {
@@ -119,8 +136,8 @@ void CameraManager::camRepos() {
         if (cab.headlight) cab.headlight->transform.setLocalPosition(cab.cabinVLightPos);
         if (camPos0) {
             cam.SetParent(&camPos0->transform, false);
-            cam.setLocalPosition({0, 0, 0});
-            cam.setLocalRotation(Quaternion(1, 0, 0, 0));
+            cam.setLocalPosition(kCabEye);
+            cam.setLocalRotation(math::euler({kCabPitch, 0, 0}));
         }
         if (cab.cabinView) cab.cabinView->SetActive(true);
         mode_ = Mode::cab;
@@ -169,6 +186,17 @@ void CameraManager::LateUpdate() {
     if (mode_ == Mode::follow) {
         const Vector3 back = t.forward();
         cam.setPosition(at - back * distance_ + Vector3(0, height_, 0));
+    } else if (camCount == 6 && FirstCar) {
+        // Beside the stopped train: the platform side is the anchor's side of the track.
+        Transform& car = FirstCar->transform;
+        Vector3 along = flat(car.forward());
+        Vector3 out = at - car.position();
+        out = flat(out - along * glm::dot(out, along));
+        if (out == Vector3(0)) out = flat(car.right());
+        cam.setPosition(at + along * (distance_ * kStationAlong) + out * (distance_ * kStationOut) +
+                        Vector3(0, distance_ * kStationUp, 0));
+        cam.LookAt(at - out * kStationLookIn);
+        return;
     } else {
         // A fixed orbit: half right, above, looking down at the anchor.
         const Quaternion q = math::euler({pitch_, math::eulerAngles(t.rotation()).y + 45, 0});

@@ -3,9 +3,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/HeadlessWorld.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBindings.h"
 #include "engine/ui/UILayout.h"
@@ -30,6 +33,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace velmora;
 using namespace velmora::game;
 
@@ -47,7 +53,67 @@ class DriveObjectsTest : public ::testing::Test {
         });
         world.loadScene("DriveObjects");
     }
-    void TearDown() override { UIBindings::resetStatics(); }
+    void TearDown() override {
+        UIBindings::resetStatics();
+        Screen::resetStatics();
+    }
+};
+
+struct Placed {
+    GameObject* go;
+    Rect box; // screen pixels
+    bool text;
+};
+
+bool isUnder(const GameObject* g, const GameObject* above) {
+    for (const GameObject* p = g->parent(); p; p = p->parent())
+        if (p == above) return true;
+    return false;
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    constexpr float e = 0.5f; // edges that touch do not count
+    return a.x + e < b.x + b.width && b.x + e < a.x + a.width && a.y + e < b.y + b.height &&
+           b.y + e < a.y + a.height;
+}
+
+// Every text and image of the driving HUD as the player sees it while driving: the pause menu,
+// the loading screen and the free-roam exit (which takes the signal panel's place) left out.
+std::vector<Placed> drivingHud() {
+    std::vector<Placed> out;
+    std::vector<GameObject*> skip;
+    for (const char* name : {"PauseMenu", "loadingMenu", "freeRoamExit"})
+        skip.push_back(GameObject::Find(name));
+    for (const char* root : {"HUDCanvas", "DriveCanvas"}) {
+        GameObject* canvas = GameObject::Find(root);
+        if (!canvas) continue;
+        std::vector<GameObject*> todo{canvas};
+        while (!todo.empty()) {
+            GameObject* g = todo.back();
+            todo.pop_back();
+            bool skipped = false;
+            for (GameObject* s : skip)
+                skipped = skipped || g == s;
+            if (skipped || !g->activeSelf()) continue;
+            const bool text = g->GetComponent<Text>() != nullptr;
+            if (text || g->GetComponent<Image>())
+                out.push_back({g, RectTransform::placementOf(*g).screenBounds(), text});
+            for (const auto& c : g->children())
+                todo.push_back(c.get());
+        }
+    }
+    return out;
+}
+
+struct ScreenShape {
+    const char* name;
+    int width, height;
+};
+constexpr ScreenShape kScreens[] = {
+    {"16:9", 1280, 720},
+    {"4:3", 1024, 768},
+    {"large 16:9", 1920, 1080},
+    {"20:9", 2400, 1080},
 };
 
 TEST_F(DriveObjectsTest, EveryLayoutIsSoundAndEveryButtonIsBound) {
@@ -100,6 +166,75 @@ TEST_F(DriveObjectsTest, EveryNamedHudObjectIsThere) {
     for (const char* g : {"ButtonRegion", "textRegion", "nextStationLabel", "speedLimitLabel", "loadingMenu",
                           "textBottom", "PauseMenu", "SignalDisp", "SignalLight"})
         EXPECT_NE(GameObject::Find(g), nullptr) << g;
+}
+
+// No read-out, label or button of the HUD covers another or runs off the screen, in any of the
+// usual screen shapes. Images may lie on images (a lamp on its bezel); a widget's own children
+// (a caption in its card) are its business.
+TEST_F(DriveObjectsTest, HudWidgetsNeitherOverlapNorLeaveTheScreen) {
+    for (const ScreenShape& shape : kScreens) {
+        Screen::width = shape.width;
+        Screen::height = shape.height;
+        const std::vector<Placed> hud = drivingHud();
+        ASSERT_GT(hud.size(), 30u);
+        for (const Placed& p : hud) {
+            if (p.go->name == "PauseMenu" || p.box.width >= float(shape.width)) continue;
+            EXPECT_GE(p.box.x, 0) << shape.name << ": " << p.go->name;
+            EXPECT_GE(p.box.y, 0) << shape.name << ": " << p.go->name;
+            EXPECT_LE(p.box.x + p.box.width, float(shape.width)) << shape.name << ": " << p.go->name;
+            EXPECT_LE(p.box.y + p.box.height, float(shape.height)) << shape.name << ": " << p.go->name;
+        }
+        for (size_t i = 0; i < hud.size(); ++i)
+            for (size_t j = i + 1; j < hud.size(); ++j) {
+                const Placed &a = hud[i], &b = hud[j];
+                if (!a.text && !b.text) continue;
+                if (isUnder(a.go, b.go) || isUnder(b.go, a.go)) continue;
+                EXPECT_FALSE(overlap(a.box, b.box))
+                    << shape.name << ": " << a.go->name << " / " << b.go->name;
+            }
+    }
+}
+
+// The big panels and buttons stand apart too.
+TEST_F(DriveObjectsTest, HudPanelsAndButtonsStandApart) {
+    const char* panels[] = {
+        "timeText", "SignalDisp", "nextStationLabel", "speedLimitLabel", "speedPanel", "PauseB",  "CamB",
+        "HornB",    "LightB",     "CabinB",           "BrakeB",          "DoorB",      "ReverseB"};
+    for (const ScreenShape& shape : kScreens) {
+        Screen::width = shape.width;
+        Screen::height = shape.height;
+        for (size_t i = 0; i < std::size(panels); ++i)
+            for (size_t j = i + 1; j < std::size(panels); ++j) {
+                GameObject* a = GameObject::Find(panels[i]);
+                GameObject* b = GameObject::Find(panels[j]);
+                ASSERT_TRUE(a && b) << panels[i] << " / " << panels[j];
+                EXPECT_FALSE(overlap(RectTransform::placementOf(*a).screenBounds(),
+                                     RectTransform::placementOf(*b).screenBounds()))
+                    << shape.name << ": " << panels[i] << " / " << panels[j];
+            }
+    }
+}
+
+// The spare-time count-down lifts the time read-out 1326 units; it must land in view, below
+// the top bar and above the speed panel, and come back home afterwards.
+TEST_F(DriveObjectsTest, TheSpareTimeCountDownStaysInView) {
+    for (const ScreenShape& shape : kScreens) {
+        Screen::width = shape.width;
+        Screen::height = shape.height;
+        GameObject* time = GameObject::Find("timeText");
+        ASSERT_NE(time, nullptr);
+        const Rect home = RectTransform::placementOf(*time).screenBounds();
+        const Vector3 rest = time->transform.localPosition();
+        time->transform.setLocalPosition({0, 1326, rest.z});
+        const Rect spin = RectTransform::placementOf(*time).screenBounds();
+        time->transform.setLocalPosition(rest);
+        const Rect panel = RectTransform::placementOf(*GameObject::Find("speedPanel")).screenBounds();
+        EXPECT_NEAR(spin.width, home.width, 0.01f) << shape.name;
+        EXPECT_NEAR(spin.x, home.x, 0.01f) << shape.name;
+        EXPECT_LT(spin.y + spin.height, home.y) << shape.name;   // below the top bar
+        EXPECT_GT(spin.y, panel.y + panel.height) << shape.name; // above the speed panel
+        EXPECT_EQ(RectTransform::placementOf(*time).screenBounds().y, home.y) << shape.name;
+    }
 }
 
 TEST_F(DriveObjectsTest, TheLeversLiveOnTheHudLayerOfTheHudCamera) {

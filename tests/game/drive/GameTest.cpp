@@ -149,6 +149,8 @@ TEST_F(HubTest, FreeRoamSkipsAStationPassedWithoutStopping) {
     EXPECT_TRUE(GameObject::Find("freeRoamExit"));
     EXPECT_EQ(Game::inputController->distanceText->gameObject()->transform.localScale(), Vector3(0));
     EXPECT_EQ(Game::inputController->currentLimitText->gameObject()->transform.localScale(), Vector3(0));
+    EXPECT_EQ(Game::inputController->distanceLabelPack->transform.localScale(), Vector3(0));
+    EXPECT_EQ(Game::inputController->limitLabelPack->transform.localScale(), Vector3(0));
     EXPECT_FALSE(GameObject::Find("SignalDisp"));
     Game::throttleManager->appliedSpeed = 5;
     Game::throttleManager->accCounter = 10;
