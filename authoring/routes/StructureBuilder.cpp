@@ -176,7 +176,8 @@ void StructureBuilder::tunnel(GameObject* parent, const Range& r, int index) con
     tube.push_back({cx + hw, floor});
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "Tunnel " + std::to_string(index);
-    mesh->append(*Mesh::extrude(tube, framesAlong(line, r.from - 1.5f, r.to + 1.5f, 5), lining, false, 0.1f));
+    // Closed: the last edge is the floor beside the ballast.
+    mesh->append(*Mesh::extrude(tube, framesAlong(line, r.from - 1.5f, r.to + 1.5f, 5), lining, true, 0.1f));
 
     // Portals: a face wall around the opening at each end, looking out of the hill.
     const float width = hw + 7, top = spring + hw + 4.5f;

@@ -478,8 +478,9 @@ void CarBuilder::addAnchors(GameObject* car, CarRole role, const Plan& p) const 
     };
     if (role == CarRole::First) {
         anchor("CamPos0", eyePoint(p));
-        anchor("CamPos1", {-(halfWidth() + 1.1f), style_.roofHeight - 0.6f, L / 2 - 3.0f});
-        anchor("CamPos2", {0, style_.roofHeight + 1.6f, L / 2 + 2.0f});
+        anchor("CamPos1", {-(halfWidth() + 0.7f), style_.roofHeight - 0.6f, L / 2 - 3.0f});
+        // The chase view looks over the roof from above the overhead wires.
+        anchor("CamPos2", {0, 7.3f, L / 2 + 4.0f});
     }
     if (role == CarRole::Mid) anchor("CamObject", {0, style_.roofHeight + 0.9f, -L / 2 - 8.0f});
     if (role == CarRole::Last) anchor("CamPos3", {0, style_.roofHeight + 0.9f, -L / 2 - 8.0f});
