@@ -250,8 +250,9 @@ void RenderQueue::build(const Camera& cam, int screenW, int screenH, CameraFrame
             if (pass == RenderPass::Transparent) {
                 transparentEntries_.push_back({slot->second, centerDistance, matrixIndex});
             } else {
-                p.nearest = std::min(p.nearest, distance);
-                opaqueEntries_.push_back({slot->second, distance, matrixIndex});
+                // Ordered by centres: a terrain around the camera must not go first.
+                p.nearest = std::min(p.nearest, centerDistance);
+                opaqueEntries_.push_back({slot->second, centerDistance, matrixIndex});
             }
         }
     }
