@@ -2,10 +2,14 @@
 # Installs what is missing, builds the sanitized test build and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
+ROOT=$(pwd)
 ./scripts/deps.sh
 BUILD=${VELMORA_TEST_BUILD:-build/test}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1 -g" \
   -DVELMORA_SANITIZE=ON -DVELMORA_WERROR=ON -DVELMORA_TESTS=ON >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 cd "$BUILD"
+# Tests draw offscreen (no display needed), hear nothing, and skip the system libraries' leaks.
+export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
+export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@"
