@@ -146,6 +146,41 @@ MeshPtr SceneryBuilder::treeMesh(int kind) const {
     return m;
 }
 
+MeshPtr SceneryBuilder::treeLod(int kind) const {
+    static std::map<int, MeshPtr> cache;
+    auto found = cache.find(kind);
+    if (found != cache.end()) return found->second;
+    // Crowns only, with a handful of faces: from 150 m the trunk is a pixel wide.
+    auto m = std::make_shared<Mesh>();
+    m->name = treeMesh(kind)->name + " far";
+    switch (kind) {
+    case Olive:
+        m->append(*Mesh::sphere(1.7f, 4, Color::bytes(112, 128, 82)), at({0, 2.1f, 0}, {1, 0.7f, 1}));
+        break;
+    case HolmOak:
+        m->append(*Mesh::sphere(3.2f, 4, Color::bytes(62, 88, 50)), at({0, 3.9f, 0}, {1, 0.75f, 1}));
+        break;
+    case Spruce:
+        m->append(*Mesh::cone(2.6f, 12.0f, 4, Color::bytes(42, 74, 46)), at({0, 1.0f, 0}));
+        break;
+    case Broadleaf:
+        m->append(*Mesh::sphere(3.6f, 4, Color::bytes(80, 118, 54)), at({0, 6.0f, 0}, {1, 0.9f, 1}));
+        break;
+    case Larch:
+        m->append(*Mesh::cone(1.9f, 12.0f, 4, Color::bytes(70, 104, 56)), at({0, 1.0f, 0}));
+        break;
+    case Bush:
+        m->append(*Mesh::sphere(1.0f, 4, Color::bytes(84, 104, 58)), at({0, 0.5f, 0}, {1.3f, 0.8f, 1.1f}));
+        break;
+    case Cypress:
+        m->append(*Mesh::cone(1.1f, 9.8f, 4, Color::bytes(44, 66, 40)));
+        break;
+    }
+    m->touch();
+    cache[kind] = m;
+    return m;
+}
+
 bool SceneryBuilder::freeGround(float u, float d, float margin) const {
     float left = layout_.corridorLeft(u) - margin, right = layout_.corridorRight(u) + margin;
     if (d > left && d < right) return false;
@@ -172,6 +207,9 @@ void SceneryBuilder::placeTree(GameObject* parent, int kind, float u, float d, f
     go->transform.setLocalEulerAngles({0, yaw, 0});
     go->transform.setLocalScale(Vector3(scale));
     addRenderer(go, treeMesh(kind), treeMaterial(), kind == Bush ? 250 : 520);
+    auto* r = go->GetComponent<MeshRenderer>();
+    r->lodMesh = treeLod(kind);
+    r->lodDistance = 140;
 }
 
 GameObject* SceneryBuilder::buildTrees(GameObject* parent) const {

@@ -29,6 +29,8 @@ class SceneryBuilder {
   private:
     void placeTree(GameObject* parent, int kind, float u, float d, float scale, float yaw) const;
     MeshPtr treeMesh(int kind) const;
+    // The same tree with a few faces, drawn from further away.
+    MeshPtr treeLod(int kind) const;
     const RouteTerrain& terrain_;
     const TrackLayout& layout_;
     const RouteData& data_;
