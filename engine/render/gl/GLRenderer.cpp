@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/gl/GLProgram.h"
 #include "engine/render/gl/GLShaders.h"
 
 #include <epoxy/gl.h>
@@ -128,44 +129,9 @@ GLRenderer::~GLRenderer() {
 
 unsigned GLRenderer::compile(const char* defines, const char* vertex, const char* fragment,
                              const std::string& name) {
-    auto stage = [&](GLenum type, const char* body) -> GLuint {
-        GLuint s = glCreateShader(type);
-        const char* parts[3] = {"#version 330 core\n", defines, body};
-        glShaderSource(s, 3, parts, nullptr);
-        glCompileShader(s);
-        GLint okFlag = 0;
-        glGetShaderiv(s, GL_COMPILE_STATUS, &okFlag);
-        if (!okFlag) {
-            char log[2048] = {};
-            glGetShaderInfoLog(s, sizeof log, nullptr, log);
-            Log::error("shader " + name + " does not compile: " + log);
-            glDeleteShader(s);
-            return 0;
-        }
-        return s;
-    };
-    GLuint vs = stage(GL_VERTEX_SHADER, vertex);
-    GLuint fs = stage(GL_FRAGMENT_SHADER, fragment);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        Log::error("shader " + name + " does not link: " + log);
-        glDeleteProgram(p);
-        return 0;
-    }
+    std::string error;
+    unsigned p = gl::linkProgram(std::string("#version 330 core\n") + defines, vertex, fragment, error);
+    if (!p) Log::error("shader " + name + " " + error);
     return p;
 }
 

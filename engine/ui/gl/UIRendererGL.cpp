@@ -1,6 +1,7 @@
 #include "engine/ui/gl/UIRendererGL.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/gl/GLProgram.h"
 
 #include <epoxy/gl.h>
 
@@ -33,22 +34,6 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUV) * vColor; }
 )";
 
-GLuint compile(GLenum kind, const char* source, std::string& log) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buf[1024] = {};
-        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-        log = buf;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 } // namespace
 
 UIRendererGL::UIRendererGL() = default;
@@ -64,25 +49,7 @@ UIRendererGL::~UIRendererGL() {
 
 bool UIRendererGL::init(std::string* error) {
     std::string log;
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, log);
-    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragmentShader, log) : 0;
-    if (vs && fs) {
-        program_ = glCreateProgram();
-        glAttachShader(program_, vs);
-        glAttachShader(program_, fs);
-        glLinkProgram(program_);
-        GLint ok = 0;
-        glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char buf[1024] = {};
-            glGetProgramInfoLog(program_, sizeof buf, nullptr, buf);
-            log = buf;
-            glDeleteProgram(program_);
-            program_ = 0;
-        }
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
+    program_ = gl::linkProgram("", kVertexShader, kFragmentShader, log); // the sources name their version
     if (!program_) {
         if (error) *error = "UI shaders: " + log;
         Log::error("UI shaders: " + log);
