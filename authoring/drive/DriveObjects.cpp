@@ -3,6 +3,7 @@
 #include "authoring/drive/HudSprites.h"
 #include "authoring/drive/MessagePlate.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -69,6 +70,7 @@ GameObject* meshObject(const char* name, GameObject* parent, MeshPtr mesh, Color
     auto m = std::make_shared<Material>();
     m->color = c;
     m->lit = false; // HUD levers keep their colours whatever the weather
+    m->fog = false;
     r->setMaterial(m);
     return g;
 }
@@ -84,32 +86,67 @@ GameObject* touchArea(const char* name, GameObject* parent, Vector3 at, Vector3 
 
 // ---------------------------------------------------------------- the levers (3-D, HUD camera)
 
-void buildLevers(GameObject* hudCamera) {
-    // Throttle on the right edge: the bar rises with the counter, the lever tips from 340 to 240.
-    GameObject* throttle = GameObject::Create("Throttle", hudCamera);
-    throttle->transform.setLocalPosition({4.2f, -1.4f, 5});
-    meshObject("ThrottleSlot", throttle, standingBox({0.3f, 2.4f, 0.04f}, Color::bytes(40, 40, 40)),
-               Color::white(), {0.4f, 0, 0.05f});
-    GameObject* bar = meshObject("Acceleration", throttle, standingBox({0.22f, 2.4f, 0.05f}, kAmber),
-                                 Color::white(), {0.4f, 0, 0});
-    bar->transform.setLocalScale({1, 0, 1});
-    GameObject* shaft = GameObject::Create("Shaft", throttle);
-    shaft->transform.setLocalEulerAngles({340, 0, 0});
-    meshObject("ShaftHandle", shaft, standingBox({0.12f, 1.5f, 0.12f}, Color::bytes(180, 180, 190)),
-               Color::white(), {0, 0, 0});
-    meshObject("ShaftKnob", shaft, Mesh::sphere(0.16f, 12, Color::bytes(30, 30, 30)), Color::white(),
-               {0, 1.55f, 0});
-    touchArea("AccCollider", throttle, {0.2f, -0.2f, 0}, {1.1f, 3.0f, 1.0f});
+constexpr Color kPlate = Color::bytes(14, 20, 30, 225);
+constexpr Color kTick = Color::bytes(176, 188, 206);
 
-    // Brake beside it, shown with advanced braking only.
+// A translucent rounded backing plate for a lever, drawn behind it (the sprite is painted to
+// the plate's proportions).
+void leverPlate(const char* name, GameObject* lever, Vector3 centre, Vector2 size, const char* sprite) {
+    GameObject* g = meshObject(name, lever, Mesh::box({size.x, size.y, 0.02f}, Color::white()), kPlate,
+                               centre + Vector3(0, 0, 0.3f));
+    auto* r = g->GetComponent<MeshRenderer>();
+    auto m = r->material()->clone();
+    m->transparent = true;
+    m->mainTexture = Resources::Load<Texture>(sprite);
+    r->setMaterial(m);
+}
+
+// A quadrant handle: `mount` turns the shaft's tilt about its x axis into a swing in the screen's
+// plane (the HUD camera is orthographic, a tilt towards it would only shorten the handle);
+// `rest` turns the handle so that it points back and down at the shaft's first angle.
+GameObject* quadrantHandle(const char* shaftName, const char* handleName, const char* knobName,
+                           GameObject* lever, Vector3 pivot, float mount, float rest, Color handle) {
+    GameObject* m = GameObject::Create(std::string(shaftName) + "Mount", lever);
+    m->transform.setLocalPosition(pivot);
+    m->transform.setLocalEulerAngles({0, mount, 0});
+    GameObject* shaft = GameObject::Create(shaftName, m);
+    GameObject* arm = GameObject::Create(std::string(shaftName) + "Arm", shaft);
+    arm->transform.setLocalEulerAngles({rest, 0, 0});
+    meshObject(handleName, arm, standingBox({0.1f, 0.9f, 0.1f}, handle), Color::white(), {0, 0, 0});
+    meshObject(knobName, arm, Mesh::sphere(0.15f, 16, Color::bytes(24, 24, 28)), Color::white(),
+               {0, 0.95f, 0});
+    meshObject((std::string(shaftName) + "Hub").c_str(), m,
+               Mesh::sphere(0.09f, 12, Color::bytes(90, 96, 106)), Color::white(), {0, 0, -0.1f});
+    return shaft;
+}
+
+void buildLevers(GameObject* hudCamera) {
+    // Throttle at the right edge: the bar rises with the counter; the handle swings up the
+    // quadrant as the shaft turns from 340 (idle) to 240 (full power).
+    GameObject* throttle = GameObject::Create("Throttle", hudCamera);
+    throttle->transform.setLocalPosition({4.3f, -1.6f, 5});
+    leverPlate("ThrottlePlate", throttle, {-0.22f, 1.2f, 0}, {1.64f, 2.9f}, "hudThrottlePlate");
+    meshObject("ThrottleSlot", throttle, standingBox({0.28f, 2.46f, 0.04f}, Color::bytes(30, 34, 40)),
+               Color::white(), {0.3f, -0.03f, 0.05f});
+    GameObject* bar = meshObject("Acceleration", throttle, standingBox({0.2f, 2.4f, 0.05f}, kAmber),
+                                 Color::white(), {0.3f, 0, 0});
+    bar->transform.setLocalScale({1, 0, 1});
+    for (int i = 0; i <= 4; ++i)
+        meshObject("ThrottleTick", throttle, Mesh::box({i % 2 == 0 ? 0.14f : 0.08f, 0.03f, 0.02f}, kTick),
+                   Color::white(), {0.52f + (i % 2 == 0 ? 0.03f : 0.0f), 0.6f * float(i), 0});
+    GameObject* shaft = quadrantHandle("Shaft", "ShaftHandle", "ShaftKnob", throttle, {0.08f, 1.2f, -0.05f},
+                                       -90, 150, Color::bytes(190, 196, 206));
+    shaft->transform.setLocalEulerAngles({340, 0, 0});
+    touchArea("AccCollider", throttle, {-0.22f, -0.25f, 0}, {1.64f, 2.9f, 1.0f});
+
+    // Brake beside it, shown with advanced braking only: the shaft turns from 0 (released) to
+    // 100 (full), the handle swings up the same way.
     GameObject* brake = GameObject::Create("Brake", hudCamera);
-    brake->transform.setLocalPosition({2.9f, -1.4f, 5});
-    GameObject* brakeShaft = GameObject::Create("BrakeShaft", brake);
-    meshObject("BrakeHandle", brakeShaft, standingBox({0.12f, 1.5f, 0.12f}, Color::bytes(200, 40, 30)),
-               Color::white(), {0, 0, 0});
-    meshObject("BrakeKnob", brakeShaft, Mesh::sphere(0.16f, 12, Color::bytes(30, 30, 30)), Color::white(),
-               {0, 1.55f, 0});
-    touchArea("brakeCollider", brake, {0, -0.2f, 0}, {1.0f, 3.0f, 1.0f});
+    brake->transform.setLocalPosition({2.55f, -1.6f, 5});
+    leverPlate("BrakePlate", brake, {-0.28f, 1.2f, 0}, {1.16f, 2.9f}, "hudBrakePlate");
+    quadrantHandle("BrakeShaft", "BrakeHandle", "BrakeKnob", brake, {0.12f, 1.2f, -0.05f}, 90, 230,
+                   Color::bytes(210, 60, 46));
+    touchArea("brakeCollider", brake, {-0.28f, -0.25f, 0}, {1.2f, 2.9f, 1.0f});
 }
 
 GameObject* loadLayout(const char* path, GameObject* parent) {
@@ -179,12 +216,12 @@ void buildDriveObjects(int /*route*/, GameObject* environment) {
     cam->cullingMask = kHudMask;
     cam->nearClipPlane = 0.1f;
     cam->farClipPlane = 20;
+    HudSprites::registerAll();
     buildLevers(hudCamera);
     setLayer(*hudCamera, kHudLayer);
     // The read-outs are drawn with the HUD camera and hidden with it; buttons, messages, pause
     // and loading screen sit on the screen overlay and are shown one by one.
     registerDriveBindings();
-    HudSprites::registerAll();
     loadLayout(kDriveHudLayout, hudCamera);
     loadLayout(kDriveOverlayLayout, nullptr);
     foldTimeHolder();

@@ -61,11 +61,16 @@ class Painter {
                 if (cover > 0) over(x, y, c, cover);
             }
     }
-    // Paints a colour per pixel (gradients), from texture coordinates 0-1.
-    void shade(const std::function<Color(float u, float v)>& f) {
+    // Paints a colour per pixel (gradients), from texture coordinates 0-1, inside `mask` only
+    // when one is given.
+    void shade(const std::function<Color(float u, float v)>& f, const Shape& mask = nullptr) {
         for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x)
-                over(x, y, f((float(x) + 0.5f) / float(w_), (float(y) + 0.5f) / float(h_)), 1);
+            for (int x = 0; x < w_; ++x) {
+                const float cover =
+                    mask ? std::clamp(0.5f - mask(float(x) + 0.5f, float(y) + 0.5f), 0.0f, 1.0f) : 1.0f;
+                if (cover > 0)
+                    over(x, y, f((float(x) + 0.5f) / float(w_), (float(y) + 0.5f) / float(h_)), cover);
+            }
     }
 
     TexturePtr texture(const char* name) const {
@@ -104,7 +109,8 @@ TexturePtr panel(const char* name, float w, float h, float radius) {
     p.fill(roundRect(W / 2, H / 2, W / 2 - 1, H / 2 - 1, r), grey(1));
     p.fill(roundRect(W / 2, H / 2, W / 2 - 1 - rim, H / 2 - 1 - rim, r - rim), grey(0.62f, 0.9f));
     // A faint sheen on the upper half.
-    p.shade([&](float, float v) { return grey(1, v > 0.5f ? 0.06f * (v - 0.5f) * 2 : 0); });
+    p.shade([&](float, float v) { return grey(1, v > 0.5f ? 0.06f * (v - 0.5f) * 2 : 0); },
+            roundRect(W / 2, H / 2, W / 2 - 1 - rim, H / 2 - 1 - rim, r - rim));
     return p.texture(name);
 }
 
@@ -152,7 +158,8 @@ Painter face(float w, float h, Color body) {
     const float W = p.width(), H = p.height(), r = 12 * kScale, rim = 1.5f * kScale;
     p.fill(roundRect(W / 2, H / 2, W / 2 - 1, H / 2 - 1, r), Color(1, 1, 1, 0.85f));
     p.fill(roundRect(W / 2, H / 2, W / 2 - 1 - rim, H / 2 - 1 - rim, r - rim), body);
-    p.shade([](float, float v) { return grey(1, v > 0.55f ? 0.12f * (v - 0.55f) / 0.45f : 0); });
+    p.shade([](float, float v) { return grey(1, v > 0.55f ? 0.12f * (v - 0.55f) / 0.45f : 0); },
+            roundRect(W / 2, H / 2, W / 2 - 1 - rim, H / 2 - 1 - rim, r - rim));
     return p;
 }
 
@@ -211,6 +218,9 @@ const Painted& painted() {
                                      {"hudButton", 104.0f, 56.0f, 12.0f},
                                      {"hudWideButton", 260.0f, 64.0f, 14.0f},
                                      {"hudMenuPanel", 440.0f, 400.0f, 24.0f},
+                                     {"hudResultPanel", 780.0f, 420.0f, 24.0f},
+                                     {"hudThrottlePlate", 164.0f, 290.0f, 16.0f},
+                                     {"hudBrakePlate", 116.0f, 290.0f, 16.0f},
                                      {"hudBezel", 48.0f, 48.0f, 24.0f}})
             p.byName[name] = panel(name, w, h, r);
         p.byName["hudMessagePlate"] = messagePlate();

@@ -267,4 +267,32 @@ TEST_F(DriveObjectsTest, TheLeversLiveOnTheHudLayerOfTheHudCamera) {
     EXPECT_LT(at.x, 1280);
 }
 
+// Wherever a handle stands, a press on its knob takes the lever: the knob stays over its touch
+// area from the first angle to the last.
+TEST_F(DriveObjectsTest, EveryKnobPositionLiesOnItsTouchArea) {
+    auto* cam = GameObject::Find("Camera HUD")->GetComponent<Camera>();
+    struct Lever {
+        const char *shaft, *knob, *collider;
+        float from, to; // the angles ThrottleManager turns the shaft through
+    };
+    const Lever levers[] = {{"Shaft", "ShaftKnob", "AccCollider", 340, 240},
+                            {"BrakeShaft", "BrakeKnob", "brakeCollider", 0, 100}};
+    for (const Lever& l : levers) {
+        GameObject* shaft = GameObject::Find(l.shaft);
+        GameObject* knob = GameObject::Find(l.knob);
+        ASSERT_TRUE(shaft && knob) << l.shaft;
+        Vector2 first, last;
+        for (int step = 0; step <= 10; ++step) {
+            shaft->transform.setLocalEulerAngles({l.from + (l.to - l.from) * float(step) / 10, 0, 0});
+            const Vector3 at = cam->WorldToScreenPoint(knob->transform.position());
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(cam->ScreenPointToRay({at.x, at.y}), hit, 1e9f, cam->cullingMask))
+                << l.shaft << " step " << step;
+            EXPECT_EQ(hit.gameObject->name, l.collider) << l.shaft << " step " << step;
+            (step == 0 ? first : last) = {at.x, at.y};
+        }
+        EXPECT_GT(last.y, first.y + 100) << l.shaft << ": the knob rises with the lever";
+    }
+}
+
 } // namespace
