@@ -105,7 +105,8 @@ void leverPlate(const char* name, GameObject* lever, Vector3 centre, Vector2 siz
 // plane (the HUD camera is orthographic, a tilt towards it would only shorten the handle);
 // `rest` turns the handle so that it points back and down at the shaft's first angle.
 GameObject* quadrantHandle(const char* shaftName, const char* handleName, const char* knobName,
-                           GameObject* lever, Vector3 pivot, float mount, float rest, Color handle) {
+                           GameObject* lever, Vector3 pivot, float mount, float rest, Color handle,
+                           Color knob) {
     GameObject* m = GameObject::Create(std::string(shaftName) + "Mount", lever);
     m->transform.setLocalPosition(pivot);
     m->transform.setLocalEulerAngles({0, mount, 0});
@@ -113,8 +114,7 @@ GameObject* quadrantHandle(const char* shaftName, const char* handleName, const 
     GameObject* arm = GameObject::Create(std::string(shaftName) + "Arm", shaft);
     arm->transform.setLocalEulerAngles({rest, 0, 0});
     meshObject(handleName, arm, standingBox({0.1f, 0.9f, 0.1f}, handle), Color::white(), {0, 0, 0});
-    meshObject(knobName, arm, Mesh::sphere(0.15f, 16, Color::bytes(24, 24, 28)), Color::white(),
-               {0, 0.95f, 0});
+    meshObject(knobName, arm, Mesh::sphere(0.15f, 16, knob), Color::white(), {0, 0.95f, 0});
     meshObject((std::string(shaftName) + "Hub").c_str(), m,
                Mesh::sphere(0.09f, 12, Color::bytes(90, 96, 106)), Color::white(), {0, 0, -0.1f});
     return shaft;
@@ -135,7 +135,7 @@ void buildLevers(GameObject* hudCamera) {
         meshObject("ThrottleTick", throttle, Mesh::box({i % 2 == 0 ? 0.14f : 0.08f, 0.03f, 0.02f}, kTick),
                    Color::white(), {0.52f + (i % 2 == 0 ? 0.03f : 0.0f), 0.6f * float(i), 0});
     GameObject* shaft = quadrantHandle("Shaft", "ShaftHandle", "ShaftKnob", throttle, {0.08f, 1.2f, -0.05f},
-                                       -90, 150, Color::bytes(190, 196, 206));
+                                       -90, 150, Color::bytes(190, 196, 206), kAmber);
     shaft->transform.setLocalEulerAngles({340, 0, 0});
     touchArea("AccCollider", throttle, {-0.22f, -0.25f, 0}, {1.64f, 2.9f, 1.0f});
 
@@ -145,7 +145,7 @@ void buildLevers(GameObject* hudCamera) {
     brake->transform.setLocalPosition({2.55f, -1.6f, 5});
     leverPlate("BrakePlate", brake, {-0.28f, 1.2f, 0}, {1.16f, 2.9f}, "hudBrakePlate");
     quadrantHandle("BrakeShaft", "BrakeHandle", "BrakeKnob", brake, {0.12f, 1.2f, -0.05f}, 90, 230,
-                   Color::bytes(210, 60, 46));
+                   Color::bytes(190, 196, 206), Color::bytes(226, 64, 48));
     touchArea("brakeCollider", brake, {-0.28f, -0.25f, 0}, {1.2f, 2.9f, 1.0f});
 }
 
