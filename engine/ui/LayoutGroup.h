@@ -39,6 +39,10 @@ class LayoutGroup : public Component {
     static void placeChild(RectTransform& rt, const Rect& area, float x, float y, Vector2 size);
     // 0, 0.5 or 1: where along each axis `childAlignment` puts spare room's content.
     Vector2 alignmentFactors() const;
+    // The list groups' shared work: one line of children along `axis` (0 across, 1 down),
+    // `fillCross` giving each child the full inner size across the line.
+    Vector2 lineContentSize(Vector2 areaSize, int axis, float spacing, bool fillCross) const;
+    void arrangeLine(const Rect& area, int axis, float spacing, bool fillCross);
 };
 
 } // namespace velmora
