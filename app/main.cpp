@@ -108,12 +108,15 @@ int main(int argc, char** argv) {
             std::string e;
             if (!session.finish(e)) Log::error(e);
         }
-        if (driving && opt.headless && opt.run.maxSeconds <= 0 && Time::time > kHeadlessDriveCap) return false;
-        if (!driving && opt.headless && opt.frames <= 0 && !opt.screenshot.empty() && frames >= 1) return false;
+        if (driving && opt.headless && opt.run.maxSeconds <= 0 && Time::time > kHeadlessDriveCap)
+            return false;
+        if (!driving && opt.headless && opt.frames <= 0 && !opt.screenshot.empty() && frames >= 1)
+            return false;
         return true;
     };
     if (opt.headless) {
-        while (!Application::quitRequested && keepGoing()) engine.tick(kHeadlessFrame);
+        while (!Application::quitRequested && keepGoing())
+            engine.tick(kHeadlessFrame);
     } else {
         engine.runRealtime(keepGoing);
     }

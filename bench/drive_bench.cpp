@@ -110,7 +110,8 @@ static void BM_RouteSceneFrame(benchmark::State& state) {
     const int frames = 30;
     for (auto _ : state) {
         sceneMs = 0;
-        for (int i = 0; i < frames; ++i) sceneMs += timedFrame();
+        for (int i = 0; i < frames; ++i)
+            sceneMs += timedFrame();
         sceneMs /= frames;
     }
     SceneManager::resetStatics();
@@ -118,7 +119,8 @@ static void BM_RouteSceneFrame(benchmark::State& state) {
     cam->gameObject()->tag = "MainCamera";
     cam->clearFlags = CameraClear::SolidColor;
     timedFrame();
-    for (int i = 0; i < frames; ++i) emptyMs += timedFrame();
+    for (int i = 0; i < frames; ++i)
+        emptyMs += timedFrame();
     emptyMs /= frames;
     state.counters["scene_ms"] = sceneMs;
     state.counters["empty_ms"] = emptyMs;

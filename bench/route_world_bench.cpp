@@ -53,7 +53,8 @@ BENCHMARK(BM_BuildRouteWorld)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->
 
 // Reading the data file alone, the part of the build that is not geometry.
 static void BM_LoadRouteData(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(authoring::RouteData::load(int(state.range(0))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(authoring::RouteData::load(int(state.range(0))));
 }
 BENCHMARK(BM_LoadRouteData)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 

@@ -14,7 +14,9 @@ constexpr float kDt = 1.0f / 30.0f;
 // Four frames pass between deciding and the lever standing where it was dragged.
 constexpr float kLeverLatency = 5 * kDt;
 
-float posFactor(float v) { return 1.0f + v / 100.0f * (0.2f - 1.0f); }
+float posFactor(float v) {
+    return 1.0f + v / 100.0f * (0.2f - 1.0f);
+}
 
 float simulateBraking(float v, bool advanced) {
     float d = 0;
@@ -34,7 +36,8 @@ float Autopilot::brakingDistance(float v, bool advanced) {
     static std::array<std::array<float, 241>, 2> table = [] {
         std::array<std::array<float, 241>, 2> t{};
         for (int m = 0; m < 2; ++m)
-            for (int i = 0; i < 241; ++i) t[m][i] = simulateBraking(i * 0.25f, m == 1);
+            for (int i = 0; i < 241; ++i)
+                t[m][i] = simulateBraking(i * 0.25f, m == 1);
         return t;
     }();
     const auto& row = table[advanced ? 1 : 0];
@@ -112,8 +115,8 @@ void Autopilot::Update() {
         // A lower limit ahead: coast early enough to be down to it where it begins.
         if (v.nextLimitApplied > 0 && v.nextLimitApplied < speed && v.toNextLimit > 0) {
             float down = v.nextLimitApplied * 0.95f;
-            float needed = brakingDistance(speed, v.advancedBraking) - brakingDistance(down, v.advancedBraking) +
-                           speed * kLeverLatency;
+            float needed = brakingDistance(speed, v.advancedBraking) -
+                           brakingDistance(down, v.advancedBraking) + speed * kLeverLatency;
             if (v.toNextLimit <= needed) slowing_ = true;
         } else {
             slowing_ = false;
@@ -142,7 +145,8 @@ void Autopilot::Update() {
         }
         break;
     case Phase::DoorsOpening:
-        if (v.doorState == 1) enter(Phase::Boarding, "doors open");
+        if (v.doorState == 1)
+            enter(Phase::Boarding, "doors open");
         else if (v.doorState == -1 && inPhase > 3.0) {
             hand_->tapKey(KeyCode::O); // the press was not taken (e.g. the button was not shown yet)
             phaseSince_ = Time::time;
@@ -156,8 +160,10 @@ void Autopilot::Update() {
         break;
     case Phase::DoorsClosing:
         if (v.doorState == -1 && v.departureAllowed && inPhase > 1.0) {
-            if (v.finished) enter(Phase::Done, "drive done");
-            else enter(v.running ? Phase::Departing : Phase::WaitRun, "doors closed");
+            if (v.finished)
+                enter(Phase::Done, "drive done");
+            else
+                enter(v.running ? Phase::Departing : Phase::WaitRun, "doors closed");
         } else if (v.doorState == 1 && inPhase > 3.0) {
             hand_->tapKey(KeyCode::C);
             phaseSince_ = Time::time;
@@ -169,7 +175,8 @@ void Autopilot::Update() {
             enter(Phase::Departing, "drive running");
         }
         break;
-    case Phase::Done: break;
+    case Phase::Done:
+        break;
     }
 }
 

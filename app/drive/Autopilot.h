@@ -14,34 +14,44 @@ namespace velmora::app {
 
 // What the autopilot reads each frame.
 struct DriveView {
-    bool running = false;      // the drive runs (HUD shown, signal cleared)
-    bool armed = false;        // a stop would be detected now
-    bool opening = false;      // the opening sequence waits for the doors
-    int stopsMade = 0;         // station of the last stop (changes at every stop)
-    float toMark = 0;          // metres from the train's front to the stopping mark, ahead > 0
-    float appliedSpeed = 0;    // applied units (metres per second along the spline)
-    float accCounter = 0;      // throttle position 0-100
-    float brakeCounter = 1;    // brake position 1-100
+    bool running = false;   // the drive runs (HUD shown, signal cleared)
+    bool armed = false;     // a stop would be detected now
+    bool opening = false;   // the opening sequence waits for the doors
+    int stopsMade = 0;      // station of the last stop (changes at every stop)
+    float toMark = 0;       // metres from the train's front to the stopping mark, ahead > 0
+    float appliedSpeed = 0; // applied units (metres per second along the spline)
+    float accCounter = 0;   // throttle position 0-100
+    float brakeCounter = 1; // brake position 1-100
     bool advancedBraking = false;
-    float limitApplied = 0;    // limit in force in applied units; 0 when none is known
-    float nextLimitApplied = 0; // the next section's limit, applied units; 0 when none
-    float toNextLimit = 1e9f;   // metres from the train's front to where it begins
-    int doorState = -1;        // -1 closed, 0 moving, 1 open
+    float limitApplied = 0;       // limit in force in applied units; 0 when none is known
+    float nextLimitApplied = 0;   // the next section's limit, applied units; 0 when none
+    float toNextLimit = 1e9f;     // metres from the train's front to where it begins
+    int doorState = -1;           // -1 closed, 0 moving, 1 open
     bool departureAllowed = true; // the stop routine has cleared the way
-    bool finished = false;     // last stop handled or drive over
-    bool hudShown = true;      // the levers are on screen
+    bool finished = false;        // last stop handled or drive over
+    bool hudShown = true;         // the levers are on screen
 };
 
 class Autopilot : public Component {
-public:
+  public:
     std::function<DriveView()> view;
-    float cruiseCounter = 100;   // throttle for open line
-    float creepCounter = 8;      // throttle to close a short gap
-    float accFactor = 0.4f;      // counter units per pixel: the throttle's own constants
+    float cruiseCounter = 100; // throttle for open line
+    float creepCounter = 8;    // throttle to close a short gap
+    float accFactor = 0.4f;    // counter units per pixel: the throttle's own constants
     float brakeFactor = 0.8f;
-    float doorDwell = 4;         // seconds the doors stay open
+    float doorDwell = 4; // seconds the doors stay open
 
-    enum class Phase { Opening, Driving, Stopped, DoorsOpening, Boarding, DoorsClosing, WaitRun, Departing, Done };
+    enum class Phase {
+        Opening,
+        Driving,
+        Stopped,
+        DoorsOpening,
+        Boarding,
+        DoorsClosing,
+        WaitRun,
+        Departing,
+        Done
+    };
     Phase phase() const { return phase_; }
     const std::vector<std::string>& journal() const { return journal_; }
 
@@ -52,7 +62,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     PlayerHand* hand_ = nullptr;
     Phase phase_ = Phase::Opening;
     float wantAcc_ = 0;

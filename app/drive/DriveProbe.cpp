@@ -18,7 +18,9 @@ namespace velmora::app {
 using namespace velmora::game;
 
 namespace {
-float trainFront() { return Game::signalManager ? Game::signalManager->trainPos : 0.0f; }
+float trainFront() {
+    return Game::signalManager ? Game::signalManager->trainPos : 0.0f;
+}
 
 int doorState() {
     TrainManager* tm = Game::trainManager;
@@ -37,11 +39,17 @@ std::string num(double v) {
     std::snprintf(buf, sizeof buf, "%.4f", v);
     return buf;
 }
-std::string whole(long v) { return std::to_string(v); }
+std::string whole(long v) {
+    return std::to_string(v);
+}
 } // namespace
 
-float DriveProbe::throttleCounter() { return Game::throttleManager ? Game::throttleManager->accCounter : 0.0f; }
-float DriveProbe::brakeCounter() { return Game::throttleManager ? Game::throttleManager->brakeCounter : 1.0f; }
+float DriveProbe::throttleCounter() {
+    return Game::throttleManager ? Game::throttleManager->accCounter : 0.0f;
+}
+float DriveProbe::brakeCounter() {
+    return Game::throttleManager ? Game::throttleManager->brakeCounter : 1.0f;
+}
 
 DriveView DriveProbe::view() {
     DriveView v;
@@ -62,13 +70,15 @@ DriveView DriveProbe::view() {
     }
     v.advancedBraking = Game::braking == 0;
     if (SpeedManager* sm = Game::speedManager) {
-        v.limitApplied = static_cast<float>(SpeedManager::limitAt(Game::route, Game::spline, sm->speedCounter));
+        v.limitApplied =
+            static_cast<float>(SpeedManager::limitAt(Game::route, Game::spline, sm->speedCounter));
         if (sm->speedCounter < 18) {
             // The section ends where the next one's limit begins.
             v.nextLimitApplied =
                 static_cast<float>(SpeedManager::limitAt(Game::route, Game::spline, sm->speedCounter + 1));
             v.toNextLimit =
-                static_cast<float>(SpeedManager::distanceAt(Game::route, Game::spline, sm->speedCounter)) - trainFront();
+                static_cast<float>(SpeedManager::distanceAt(Game::route, Game::spline, sm->speedCounter)) -
+                trainFront();
         }
     }
     v.doorState = doorState();

@@ -28,7 +28,7 @@ using namespace velmora::game;
 namespace {
 // Writes one trace row per frame, after the frame's game work.
 class DriveRecorderComponent : public Component {
-public:
+  public:
     std::FILE* file = nullptr;
     void LateUpdate() override {
         if (!file) return;

@@ -13,15 +13,15 @@ namespace velmora::app {
 struct DriveRunOptions {
     DriveSetup setup;
     bool autopilot = false;
-    std::string inputScript;  // path, or empty
-    std::string reportPath;   // --report FILE.json
-    std::string tracePath;    // --trace FILE.csv
-    double maxSeconds = 0;    // game seconds; 0: until the drive ends
+    std::string inputScript; // path, or empty
+    std::string reportPath;  // --report FILE.json
+    std::string tracePath;   // --trace FILE.csv
+    double maxSeconds = 0;   // game seconds; 0: until the drive ends
     bool keyboardLevers = true;
 };
 
 class DriveSession {
-public:
+  public:
     // Registers the scenes and built-in content that are not registered yet.
     static void registerContent();
 
@@ -32,7 +32,7 @@ public:
     bool finish(std::string& error);
     ~DriveSession();
 
-private:
+  private:
     DriveRunOptions options_;
     double startTime_ = 0;
     long startFrame_ = 0;

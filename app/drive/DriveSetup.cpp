@@ -17,7 +17,8 @@ std::vector<std::string> split(const std::string& s, char sep) {
     std::vector<std::string> parts;
     std::string cur;
     std::istringstream in(s);
-    while (std::getline(in, cur, sep)) parts.push_back(cur);
+    while (std::getline(in, cur, sep))
+        parts.push_back(cur);
     return parts;
 }
 
@@ -50,9 +51,9 @@ bool DriveSetup::parseQuick(const std::string& text, DriveSetup& out, std::strin
         int* value;
         int lo, hi;
     };
-    const Field fields[] = {{"route", &d.route, 1, 3},     {"train", &d.train, 1, 12},
-                            {"cars", &d.cars, 1, 5},       {"from", &d.from, 1, 6},
-                            {"to", &d.to, 1, 6},           {"weather", &d.weather, 1, 5},
+    const Field fields[] = {{"route", &d.route, 1, 3}, {"train", &d.train, 1, 12},
+                            {"cars", &d.cars, 1, 5},   {"from", &d.from, 1, 6},
+                            {"to", &d.to, 1, 6},       {"weather", &d.weather, 1, 5},
                             {"time", &d.time, 1, 5}};
     bool seenTo = false;
     for (const std::string& part : split(text, ',')) {
@@ -68,11 +69,13 @@ bool DriveSetup::parseQuick(const std::string& text, DriveSetup& out, std::strin
             if (key == cand.name) f = &cand;
         int v = 0;
         if (!f || eq == std::string::npos || !toInt(part.substr(eq + 1), v)) {
-            error = "--quick: cannot read '" + part + "' (use route=R,train=N,cars=C,from=A,to=B,weather=W,time=T[,roam])";
+            error = "--quick: cannot read '" + part +
+                    "' (use route=R,train=N,cars=C,from=A,to=B,weather=W,time=T[,roam])";
             return false;
         }
         if (v < f->lo || v > f->hi) {
-            error = std::string("--quick: ") + f->name + " is " + std::to_string(f->lo) + " to " + std::to_string(f->hi);
+            error = std::string("--quick: ") + f->name + " is " + std::to_string(f->lo) + " to " +
+                    std::to_string(f->hi);
             return false;
         }
         *f->value = v;
@@ -93,8 +96,8 @@ std::string DriveSetup::describe() const {
     if (gameType == 1)
         s << "career tier " << tier << " scenario " << scenario;
     else
-        s << "quick drive on route " << route << " with train " << train << ", " << cars << " cars, station " << from
-          << " to " << to << (roam ? " (free roam)" : "");
+        s << "quick drive on route " << route << " with train " << train << ", " << cars << " cars, station "
+          << from << " to " << to << (roam ? " (free roam)" : "");
     return s.str();
 }
 

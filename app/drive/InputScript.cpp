@@ -31,7 +31,8 @@ bool InputScript::parse(const std::string& text, InputScript& out, std::string& 
         if (auto hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
         std::istringstream words(raw);
         std::vector<std::string> w;
-        for (std::string t; words >> t;) w.push_back(t);
+        for (std::string t; words >> t;)
+            w.push_back(t);
         if (w.empty()) continue;
         if (w.size() < 2) return fail("expected SECONDS ACTION [ARG]");
 

@@ -12,9 +12,9 @@
 namespace velmora::app {
 
 class KeyboardLevers : public Component {
-public:
-    float notch = 10;          // counter units per key press
-    float accFactor = 0.4f;    // the throttle's counter units per pixel
+  public:
+    float notch = 10;       // counter units per key press
+    float accFactor = 0.4f; // the throttle's counter units per pixel
     float brakeFactor = 0.8f;
     // Current throttle and brake counters (read from the drive).
     std::function<float()> throttleCounter, brakeCounter;
@@ -22,7 +22,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     PlayerHand* hand_ = nullptr;
 };
 

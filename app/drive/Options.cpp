@@ -52,11 +52,16 @@ bool Options::parse(const std::vector<std::string>& args, Options& o, std::strin
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string v;
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--mute") o.mute = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--mute")
+            o.mute = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
         else if (a == "--autopilot") {
             o.run.autopilot = true;
             o.drive = true;

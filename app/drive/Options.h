@@ -10,17 +10,17 @@ namespace velmora::app {
 
 struct Options {
     bool help = false, version = false;
-    bool headless = false;     // no window: fixed 1/30 s frames, null audio
+    bool headless = false; // no window: fixed 1/30 s frames, null audio
     bool mute = false;
     bool fullscreen = false;
     int width = 1280, height = 720;
-    std::string scene;         // --scene NAME: run that scene instead of a drive
-    long frames = 0;           // --frames N: stop after N frames
-    std::string screenshot;    // --screenshot FILE.png: the last frame
-    std::string dataDir;       // --data-dir DIR: instead of the XDG data folder
+    std::string scene;      // --scene NAME: run that scene instead of a drive
+    long frames = 0;        // --frames N: stop after N frames
+    std::string screenshot; // --screenshot FILE.png: the last frame
+    std::string dataDir;    // --data-dir DIR: instead of the XDG data folder
     uint32_t seed = 0;
     bool hasSeed = false;
-    bool drive = false;        // a drive was asked for (--career / --quick / --autopilot)
+    bool drive = false; // a drive was asked for (--career / --quick / --autopilot)
     DriveRunOptions run;
 
     // False with a message for a bad command line.

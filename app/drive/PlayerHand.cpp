@@ -12,11 +12,21 @@ namespace velmora::app {
 void PlayerHand::dragLever(const std::string& colliderName, float pixelsUp) {
     queue_.push_back({Gesture::Lever, colliderName, pixelsUp});
 }
-void PlayerHand::tapKey(KeyCode key) { queue_.push_back({Gesture::Key, "", 0, key}); }
-void PlayerHand::pressWidget(const std::string& widgetName) { queue_.push_back({Gesture::Widget, widgetName}); }
-void PlayerHand::pointerDown(Vector2 p) { queue_.push_back({Gesture::Down, "", 0, KeyCode::None, p}); }
-void PlayerHand::pointerMove(Vector2 p) { queue_.push_back({Gesture::Move, "", 0, KeyCode::None, p}); }
-void PlayerHand::pointerUp() { queue_.push_back({Gesture::Up}); }
+void PlayerHand::tapKey(KeyCode key) {
+    queue_.push_back({Gesture::Key, "", 0, key});
+}
+void PlayerHand::pressWidget(const std::string& widgetName) {
+    queue_.push_back({Gesture::Widget, widgetName});
+}
+void PlayerHand::pointerDown(Vector2 p) {
+    queue_.push_back({Gesture::Down, "", 0, KeyCode::None, p});
+}
+void PlayerHand::pointerMove(Vector2 p) {
+    queue_.push_back({Gesture::Move, "", 0, KeyCode::None, p});
+}
+void PlayerHand::pointerUp() {
+    queue_.push_back({Gesture::Up});
+}
 
 bool PlayerHand::leverScreenPoint(const std::string& colliderName, Vector2& out) {
     GameObject* hud = GameObject::Find("Camera HUD");
@@ -41,7 +51,8 @@ void PlayerHand::Update() {
             if (!leverScreenPoint(g.name, from_)) {
                 // The HUD is hidden (loading, a stop, the pause menu): wait for it as a player would.
                 if (++waited_ < kMaxWaitFrames) return;
-                Log::error("no lever " + g.name + " on screen after " + std::to_string(kMaxWaitFrames) + " frames (t=" + std::to_string(Time::time) + ")");
+                Log::error("no lever " + g.name + " on screen after " + std::to_string(kMaxWaitFrames) +
+                           " frames (t=" + std::to_string(Time::time) + ")");
                 break;
             }
             Input::pointerDown(from_);
@@ -86,7 +97,9 @@ void PlayerHand::Update() {
         pointer_ = g.position;
         Input::pointerMove(pointer_);
         break;
-    case Gesture::Up: Input::pointerUp(pointer_); break;
+    case Gesture::Up:
+        Input::pointerUp(pointer_);
+        break;
     }
     if (done) {
         queue_.pop_front();

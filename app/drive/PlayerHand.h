@@ -12,7 +12,7 @@
 namespace velmora::app {
 
 class PlayerHand : public Component {
-public:
+  public:
     // Presses the named lever's touch area (a collider seen by the HUD camera) and drags it
     // `pixelsUp` pixels (negative: down).
     void dragLever(const std::string& colliderName, float pixelsUp);
@@ -27,7 +27,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     struct Gesture {
         enum Kind { Lever, Key, Widget, Down, Move, Up } kind;
         std::string name;

@@ -28,11 +28,21 @@ void ScriptPlayer::Update() {
             hand_->dragLever("brakeCollider", (std::max(a.percent, 1.0f) - now) / brakeFactor);
             break;
         }
-        case ScriptAction::Key: hand_->tapKey(a.key); break;
-        case ScriptAction::Press: hand_->pressWidget(a.widget); break;
-        case ScriptAction::PointerDown: hand_->pointerDown(a.position); break;
-        case ScriptAction::PointerMove: hand_->pointerMove(a.position); break;
-        case ScriptAction::PointerUp: hand_->pointerUp(); break;
+        case ScriptAction::Key:
+            hand_->tapKey(a.key);
+            break;
+        case ScriptAction::Press:
+            hand_->pressWidget(a.widget);
+            break;
+        case ScriptAction::PointerDown:
+            hand_->pointerDown(a.position);
+            break;
+        case ScriptAction::PointerMove:
+            hand_->pointerMove(a.position);
+            break;
+        case ScriptAction::PointerUp:
+            hand_->pointerUp();
+            break;
         }
     }
 }

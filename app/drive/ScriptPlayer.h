@@ -9,7 +9,7 @@
 namespace velmora::app {
 
 class ScriptPlayer : public Component {
-public:
+  public:
     InputScript script;
     double startTime = 0; // game time the script's seconds count from
     float accFactor = 0.4f, brakeFactor = 0.8f;
@@ -19,7 +19,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     PlayerHand* hand_ = nullptr;
     size_t next_ = 0;
 };

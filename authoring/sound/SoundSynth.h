@@ -28,7 +28,7 @@ struct Biquad {
 };
 
 class SoundSynth {
-public:
+  public:
     static constexpr int kRate = 44100;
 
     explicit SoundSynth(uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
@@ -71,7 +71,7 @@ public:
     // Scaled so its peak is `peak` (of full scale), as a mono 16-bit clip.
     static AudioClipPtr toClip(const std::string& name, const Signal& x, float peak);
 
-private:
+  private:
     uint32_t state_;
     float p0_ = 0, p1_ = 0, p2_ = 0;
 };

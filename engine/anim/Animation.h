@@ -12,7 +12,7 @@
 namespace velmora {
 
 class Animation : public Component {
-public:
+  public:
     std::string clip;              // the default clip: Play() with no name, and at Start
     bool playAutomatically = true; // plays the default clip at Start
     float speed = 1;               // clip seconds per game second
@@ -42,7 +42,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void bind();
     float wrappedTime(const AnimationClip& c) const;
 

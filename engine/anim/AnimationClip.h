@@ -40,7 +40,7 @@ struct AnimationTrack {
 };
 
 class AnimationClip {
-public:
+  public:
     std::string name;
     float length = 0; // seconds; 0 means up to the last key
     WrapMode wrapMode = WrapMode::Once;

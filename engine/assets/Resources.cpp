@@ -38,7 +38,9 @@ GameObject* Resources::Load(const std::string& name) {
     return it->second.get();
 }
 
-bool Resources::Has(const std::string& name) { return Load(name) || assets().count(name); }
+bool Resources::Has(const std::string& name) {
+    return Load(name) || assets().count(name);
+}
 
 void Resources::resetStatics() {
     prefabs().clear();

@@ -11,7 +11,7 @@ namespace velmora {
 class GameObject;
 
 class Resources {
-public:
+  public:
     // Takes `prefab` out of its scene and keeps it as the resource `name`.
     static void RegisterPrefab(const std::string& name, GameObject* prefab);
     static GameObject* Load(const std::string& name); // a prefab, or nullptr
@@ -28,7 +28,7 @@ public:
     static bool Has(const std::string& name);
     static void resetStatics();
 
-private:
+  private:
     static std::map<std::string, std::any>& assets();
 };
 

@@ -8,12 +8,14 @@
 namespace velmora {
 
 class AudioClip {
-public:
+  public:
     std::string name;
     int sampleRate = 44100;
     int channels = 1;
     std::vector<int16_t> samples; // interleaved
-    float length() const { return channels && sampleRate ? float(samples.size()) / channels / sampleRate : 0; }
+    float length() const {
+        return channels && sampleRate ? float(samples.size()) / channels / sampleRate : 0;
+    }
     uint64_t version = 1;
 };
 

@@ -12,7 +12,7 @@
 namespace velmora {
 
 class AudioSource : public Component {
-public:
+  public:
     AudioClipPtr clip;
     bool loop = false;
     bool playOnAwake = false; // plays when the source becomes active and enabled
@@ -40,7 +40,7 @@ public:
     void OnDestroy() override;
     ~AudioSource() override;
 
-private:
+  private:
     friend class AudioSystem;
     // The system holding this source's voices; a copy starts with none.
     struct SystemLink {
@@ -55,7 +55,7 @@ private:
 // Hears for the player. The first enabled listener on an active object is the one heard; with
 // none, everything is silent.
 class AudioListener : public Component {
-public:
+  public:
     static inline float volume = 1; // global volume, 0-1
     static AudioListener* active();
     static void resetStatics() { volume = 1; }
@@ -64,7 +64,7 @@ public:
     void OnDisable() override;
     ~AudioListener() override;
 
-private:
+  private:
     static inline std::vector<AudioListener*> enabled_;
 };
 

@@ -14,7 +14,7 @@ namespace velmora {
 class AudioSource;
 
 class AudioSystem : public EngineSystem {
-public:
+  public:
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
     ~AudioSystem() override;
 
@@ -53,7 +53,7 @@ public:
     void afterLateUpdate() override;
     void sceneChanged() override;
 
-private:
+  private:
     struct Extra {
         int voice = 0;
         float volumeScale = 1;

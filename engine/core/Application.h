@@ -18,7 +18,7 @@ struct Application {
     static std::string version() { return VELMORA_VERSION; }
     static void resetStatics();
 
-private:
+  private:
     static inline std::string dataPath_;
 };
 

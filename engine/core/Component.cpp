@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <typeinfo>
 
 namespace velmora {
@@ -13,10 +13,18 @@ Component::~Component() {
     if (registryIndex_ >= 0 && Engine::exists()) Engine::instance().unregisterComponent(this);
 }
 
-Transform& Component::transform() const { return owner_->transform; }
-const std::string& Component::name() const { return owner_->name; }
-const std::string& Component::tag() const { return owner_->tag; }
-bool Component::CompareTag(const std::string& t) const { return owner_->tag == t; }
+Transform& Component::transform() const {
+    return owner_->transform;
+}
+const std::string& Component::name() const {
+    return owner_->name;
+}
+const std::string& Component::tag() const {
+    return owner_->tag;
+}
+bool Component::CompareTag(const std::string& t) const {
+    return owner_->tag == t;
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_ && !pendingDestroy_ && owner_->activeInHierarchy();
@@ -51,7 +59,9 @@ Coroutine Component::StartCoroutine(Routine routine) {
 void Component::StopCoroutine(Coroutine c) {
     if (c) Engine::instance().stopRoutine(c.id);
 }
-void Component::StopAllCoroutines() { Engine::instance().stopRoutinesOf(this); }
+void Component::StopAllCoroutines() {
+    Engine::instance().stopRoutinesOf(this);
+}
 
 std::string Component::typeName() const {
     const char* mangled = typeid(*this).name();

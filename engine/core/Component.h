@@ -17,7 +17,7 @@ class Transform;
 struct Collision;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     // A copy (Instantiate) keeps the fields but belongs to no object yet and has not awoken.
     Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
@@ -71,7 +71,7 @@ public:
                        (std::is_same_v<decltype(&T::OnGUI), Base> ? 0 : kOnGUI));
     }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     friend GameObject* Instantiate(const GameObject&, GameObject*);

@@ -25,12 +25,15 @@ Engine& Engine::instance() {
     return *gEngine;
 }
 
-bool Engine::exists() { return gEngine != nullptr; }
+bool Engine::exists() {
+    return gEngine != nullptr;
+}
 
 void Engine::shutdown() {
     if (Engine* e = gEngine) {
         SceneManager::resetStatics(); // tears down every object while the engine still exists
-        for (auto& t : e->tasks_) e->destroyHandles(*t);
+        for (auto& t : e->tasks_)
+            e->destroyHandles(*t);
         e->tasks_.clear();
         e->systems_.clear();
         gEngine = nullptr;
@@ -58,7 +61,9 @@ template <class F> void Engine::guarded(Component* c, const char* what, F&& f) {
     }
 }
 
-void Engine::addSystem(std::unique_ptr<EngineSystem> s) { systems_.push_back(std::move(s)); }
+void Engine::addSystem(std::unique_ptr<EngineSystem> s) {
+    systems_.push_back(std::move(s));
+}
 
 void Engine::registerComponent(Component* c) {
     c->registryIndex_ = static_cast<int>(registry_.size());
@@ -91,7 +96,8 @@ void Engine::unregisterComponent(Component* c) {
         registryDirty_ = true;
     }
     c->registryIndex_ = -1;
-    for (int l = 0; l < kListCount; ++l) listRemove(static_cast<List>(l), c);
+    for (int l = 0; l < kListCount; ++l)
+        listRemove(static_cast<List>(l), c);
     stopRoutinesOf(c);
 }
 
@@ -109,15 +115,19 @@ void Engine::awakeTree(GameObject& go) {
     if (!go.activeInHierarchy()) return;
     // Copy: an Awake may add components or children.
     std::vector<Component*> comps;
-    for (auto& c : go.components_) comps.push_back(c.get());
-    for (auto* c : comps) awakeComponent(c);
-    for (size_t i = 0; i < go.children_.size(); ++i) awakeTree(*go.children_[i]);
+    for (auto& c : go.components_)
+        comps.push_back(c.get());
+    for (auto* c : comps)
+        awakeComponent(c);
+    for (size_t i = 0; i < go.children_.size(); ++i)
+        awakeTree(*go.children_[i]);
 }
 
 void Engine::activateTree(GameObject& go) {
     if (!go.activeInHierarchy()) return;
     std::vector<Component*> comps;
-    for (auto& c : go.components_) comps.push_back(c.get());
+    for (auto& c : go.components_)
+        comps.push_back(c.get());
     for (auto* c : comps) {
         if (!c->awoken_) {
             awakeComponent(c);
@@ -126,7 +136,8 @@ void Engine::activateTree(GameObject& go) {
             guarded(c, "OnEnable", [&] { c->OnEnable(); });
         }
     }
-    for (size_t i = 0; i < go.children_.size(); ++i) activateTree(*go.children_[i]);
+    for (size_t i = 0; i < go.children_.size(); ++i)
+        activateTree(*go.children_[i]);
 }
 
 void Engine::deactivateTree(GameObject& go) {
@@ -137,11 +148,13 @@ void Engine::deactivateTree(GameObject& go) {
             guarded(c.get(), "OnDisable", [&] { c->OnDisable(); });
         }
     }
-    for (auto& ch : go.children_) deactivateTree(*ch);
+    for (auto& ch : go.children_)
+        deactivateTree(*ch);
 }
 
 void Engine::teardown(GameObject& go) {
-    for (auto& ch : go.children_) teardown(*ch);
+    for (auto& ch : go.children_)
+        teardown(*ch);
     for (auto& c : go.components_) {
         stopRoutinesOf(c.get());
         if (c->enabledCalled_) {
@@ -165,17 +178,22 @@ void Engine::tick(float dt) {
     Time::unscaledTime += dt;
 
     Input::beginFrame();
-    for (auto& s : systems_) s->beginFrame();
+    for (auto& s : systems_)
+        s->beginFrame();
     startPending();
     callUpdate(false);
-    for (auto& s : systems_) s->afterUpdate();
+    for (auto& s : systems_)
+        s->afterUpdate();
     stepRoutines();
     callUpdate(true);
-    for (auto& s : systems_) s->afterLateUpdate();
-    for (auto& s : systems_) s->render();
+    for (auto& s : systems_)
+        s->afterLateUpdate();
+    for (auto& s : systems_)
+        s->render();
     destroyPending();
     if (SceneManager::applyPendingLoad())
-        for (auto& s : systems_) s->sceneChanged();
+        for (auto& s : systems_)
+            s->sceneChanged();
     compactRegistry();
 }
 
@@ -405,11 +423,19 @@ void Engine::stepRoutines() {
         }
         bool ready = false;
         switch (t.wait) {
-        case WaitKind::None: ready = true; break;
+        case WaitKind::None:
+            ready = true;
+            break;
         case WaitKind::NextFrame:
-        case WaitKind::Frames: ready = Time::frameCount >= t.targetFrame; break;
-        case WaitKind::GameSeconds: ready = Time::time + kTimeEpsilon >= t.wakeTime; break;
-        case WaitKind::RealSeconds: ready = Time::unscaledTime + kTimeEpsilon >= t.wakeTime; break;
+        case WaitKind::Frames:
+            ready = Time::frameCount >= t.targetFrame;
+            break;
+        case WaitKind::GameSeconds:
+            ready = Time::time + kTimeEpsilon >= t.wakeTime;
+            break;
+        case WaitKind::RealSeconds:
+            ready = Time::unscaledTime + kTimeEpsilon >= t.wakeTime;
+            break;
         case WaitKind::Until: {
             try {
                 ready = !t.predicate || t.predicate();

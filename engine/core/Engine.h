@@ -20,7 +20,7 @@
 namespace velmora {
 
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void beginFrame() {}
     virtual void afterUpdate() {}
@@ -43,7 +43,7 @@ struct RoutineTask {
 };
 
 class Engine {
-public:
+  public:
     static Engine& instance();
     static bool exists();
     // Destroys every scene, system and routine and resets the engine's statics (tests).
@@ -86,7 +86,7 @@ public:
     void teardown(GameObject& go); // OnDisable/OnDestroy of a subtree about to be deleted
     int deferAwake = 0;
 
-private:
+  private:
     Engine() = default;
     void startPending();
     void callUpdate(bool late);

@@ -23,20 +23,23 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 
 Scene* GameObject::scene() const {
     const GameObject* g = this;
-    while (g->parent_) g = g->parent_;
+    while (g->parent_)
+        g = g->parent_;
     return g->scene_;
 }
 
 void GameObject::forceRefreshHierarchy() {
     inHierarchy_ = active_ && (!parent_ || parent_->inHierarchy_);
-    for (auto& c : children_) c->refreshHierarchy();
+    for (auto& c : children_)
+        c->refreshHierarchy();
 }
 
 void GameObject::refreshHierarchy() {
     bool now = active_ && (!parent_ || parent_->inHierarchy_);
     if (now == inHierarchy_) return; // the subtree below already agrees
     inHierarchy_ = now;
-    for (auto& c : children_) c->refreshHierarchy();
+    for (auto& c : children_)
+        c->refreshHierarchy();
 }
 
 void GameObject::SetActive(bool on) {
@@ -46,11 +49,13 @@ void GameObject::SetActive(bool on) {
     refreshHierarchy();
     if (wasActive && !on)
         Engine::instance().deactivateTree(*this);
-    else if (!wasActive && activeInHierarchy() && !SceneManager::isBuilding() && Engine::instance().deferAwake == 0)
+    else if (!wasActive && activeInHierarchy() && !SceneManager::isBuilding() &&
+             Engine::instance().deferAwake == 0)
         Engine::instance().activateTree(*this);
 }
 
-Component* GameObject::addComponentImpl(std::unique_ptr<Component> c, ComponentCloner cloner, uint8_t callbacks) {
+Component* GameObject::addComponentImpl(std::unique_ptr<Component> c, ComponentCloner cloner,
+                                        uint8_t callbacks) {
     Component* raw = c.get();
     raw->owner_ = this;
     raw->callbacks_ = callbacks;
@@ -144,7 +149,8 @@ GameObject* findIn(GameObject& g, std::string_view name) {
 void collectTag(GameObject& g, std::string_view tag, std::vector<GameObject*>& out) {
     if (!g.activeSelf() || g.isPendingDestroy()) return;
     if (g.tag == tag) out.push_back(&g);
-    for (auto& c : g.children()) collectTag(*c, tag, out);
+    for (auto& c : g.children())
+        collectTag(*c, tag, out);
 }
 } // namespace
 
@@ -217,13 +223,18 @@ GameObject* Instantiate(const GameObject& original, GameObject* parent) {
     return root;
 }
 
-void Destroy(GameObject* obj) { Engine::instance().markDestroy(obj); }
-void Destroy(Component* c) { Engine::instance().markDestroy(c); }
+void Destroy(GameObject* obj) {
+    Engine::instance().markDestroy(obj);
+}
+void Destroy(Component* c) {
+    Engine::instance().markDestroy(c);
+}
 
 void DontDestroyOnLoad(GameObject* obj) {
     if (!obj) return;
     GameObject* root = &*obj;
-    while (root->parent_) root = root->parent_;
+    while (root->parent_)
+        root = root->parent_;
     Scene& keep = SceneManager::persistentScene();
     if (root->scene_ == &keep) return;
     auto self = root->detach();

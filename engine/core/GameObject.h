@@ -16,7 +16,7 @@ namespace velmora {
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     using ComponentCloner = std::unique_ptr<Component> (*)(const Component&);
 
     std::string name;
@@ -58,7 +58,7 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
-private:
+  private:
     friend class Transform;
     friend class Scene;
     friend class Engine;
@@ -124,7 +124,8 @@ template <class T> void GameObject::collectInChildren(std::vector<T*>& out, bool
     for (const auto& c : components_)
         if (!c->pendingDestroy_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (const auto& ch : children_) ch->collectInChildren(out, includeInactive);
+    for (const auto& ch : children_)
+        ch->collectInChildren(out, includeInactive);
 }
 
 template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
@@ -139,14 +140,18 @@ template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) c
     return all.empty() ? nullptr : all.front();
 }
 
-template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool inc) const {
     return owner_->GetComponentInChildren<T>(inc);
 }
 template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
     return owner_->GetComponentsInChildren<T>(inc);
 }
-template <class T> T* Component::AddComponent() { return owner_->AddComponent<T>(); }
+template <class T> T* Component::AddComponent() {
+    return owner_->AddComponent<T>();
+}
 
 } // namespace velmora
 

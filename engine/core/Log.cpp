@@ -29,8 +29,12 @@ void write(const std::string& text) {
 }
 } // namespace
 
-void Log::info(const std::string& line) { write(line); }
-void Log::error(const std::string& line) { write("ERROR: " + line); }
+void Log::info(const std::string& line) {
+    write(line);
+}
+void Log::error(const std::string& line) {
+    write("ERROR: " + line);
+}
 
 void Log::startCapture() {
     std::lock_guard lock(mu);

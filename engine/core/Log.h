@@ -6,7 +6,7 @@
 namespace velmora {
 
 class Log {
-public:
+  public:
     static void info(const std::string& line);
     static void error(const std::string& line);
 

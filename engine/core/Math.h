@@ -1,8 +1,8 @@
 #pragma once
 // The engine's value types: metres, Y up, angles in degrees, colours stored as floats 0-1.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <cstdint>
 
 namespace velmora {
 

@@ -10,7 +10,9 @@ std::mt19937& gen() {
 }
 } // namespace
 
-void Random::InitState(uint32_t seed) { gen().seed(seed); }
+void Random::InitState(uint32_t seed) {
+    gen().seed(seed);
+}
 
 int Random::Range(int lo, int hi) {
     if (hi <= lo) return lo;
@@ -22,6 +24,8 @@ float Random::value() {
     return float(double(g() - g.min()) / double(g.max() - g.min()));
 }
 
-float Random::Range(float lo, float hi) { return lo + (hi - lo) * value(); }
+float Random::Range(float lo, float hi) {
+    return lo + (hi - lo) * value();
+}
 
 } // namespace velmora

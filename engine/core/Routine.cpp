@@ -30,12 +30,25 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const {
     RoutineTask* t = h.promise().task;
     t->wait = kind;
     switch (kind) {
-    case WaitKind::NextFrame: t->targetFrame = Time::frameCount + 1; break;
-    case WaitKind::Frames: t->targetFrame = Time::frameCount + std::max(1L, long(amount)); break;
-    case WaitKind::GameSeconds: t->wakeTime = Time::time + amount; break;
-    case WaitKind::RealSeconds: t->wakeTime = Time::unscaledTime + amount; break;
-    case WaitKind::Until: t->predicate = predicate; break;
-    case WaitKind::None: t->wait = WaitKind::NextFrame; t->targetFrame = Time::frameCount + 1; break;
+    case WaitKind::NextFrame:
+        t->targetFrame = Time::frameCount + 1;
+        break;
+    case WaitKind::Frames:
+        t->targetFrame = Time::frameCount + std::max(1L, long(amount));
+        break;
+    case WaitKind::GameSeconds:
+        t->wakeTime = Time::time + amount;
+        break;
+    case WaitKind::RealSeconds:
+        t->wakeTime = Time::unscaledTime + amount;
+        break;
+    case WaitKind::Until:
+        t->predicate = predicate;
+        break;
+    case WaitKind::None:
+        t->wait = WaitKind::NextFrame;
+        t->targetFrame = Time::frameCount + 1;
+        break;
     }
 }
 

@@ -21,7 +21,7 @@ namespace velmora {
 struct RoutineTask;
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineTask* task = nullptr;
         std::exception_ptr exception;
@@ -53,7 +53,7 @@ public:
     void await_suspend(Handle awaiting);
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -70,15 +70,25 @@ struct WaitAwaiter {
 };
 
 // One frame: resumes in the next frame.
-inline WaitAwaiter nextFrame() { return {WaitKind::NextFrame}; }
+inline WaitAwaiter nextFrame() {
+    return {WaitKind::NextFrame};
+}
 // `n` frames (n = 1 is nextFrame).
-inline WaitAwaiter frames(int n) { return {WaitKind::Frames, double(n)}; }
+inline WaitAwaiter frames(int n) {
+    return {WaitKind::Frames, double(n)};
+}
 // Game seconds: the wait stands still while Time::timeScale is 0.
-inline WaitAwaiter seconds(double s) { return {WaitKind::GameSeconds, s}; }
+inline WaitAwaiter seconds(double s) {
+    return {WaitKind::GameSeconds, s};
+}
 // Real seconds, whatever the time scale.
-inline WaitAwaiter realSeconds(double s) { return {WaitKind::RealSeconds, s}; }
+inline WaitAwaiter realSeconds(double s) {
+    return {WaitKind::RealSeconds, s};
+}
 // Until the predicate holds; tested at once, then once per frame.
-inline WaitAwaiter until(std::function<bool()> pred) { return {WaitKind::Until, 0, std::move(pred)}; }
+inline WaitAwaiter until(std::function<bool()> pred) {
+    return {WaitKind::Until, 0, std::move(pred)};
+}
 
 // Handle of a started routine, for StopCoroutine.
 struct Coroutine {

@@ -6,13 +6,17 @@
 
 namespace velmora {
 
-Scene::~Scene() { roots_.clear(); }
+Scene::~Scene() {
+    roots_.clear();
+}
 
 void SceneManager::registerBuilder(const std::string& name, Builder builder) {
     builders_[name] = std::move(builder);
 }
 
-bool SceneManager::hasBuilder(const std::string& name) { return builders_.count(name) > 0; }
+bool SceneManager::hasBuilder(const std::string& name) {
+    return builders_.count(name) > 0;
+}
 
 void SceneManager::LoadScene(const std::string& name) {
     pending_ = name;
@@ -32,9 +36,11 @@ Scene& SceneManager::persistentScene() {
 void SceneManager::forEachRoot(const std::function<void(GameObject&)>& fn) {
     // Index loops: a callback may create objects.
     if (active_)
-        for (size_t i = 0; i < active_->roots_.size(); ++i) fn(*active_->roots_[i]);
+        for (size_t i = 0; i < active_->roots_.size(); ++i)
+            fn(*active_->roots_[i]);
     if (persistent_)
-        for (size_t i = 0; i < persistent_->roots_.size(); ++i) fn(*persistent_->roots_[i]);
+        for (size_t i = 0; i < persistent_->roots_.size(); ++i)
+            fn(*persistent_->roots_[i]);
 }
 
 bool SceneManager::applyPendingLoad() {
@@ -47,7 +53,8 @@ bool SceneManager::applyPendingLoad() {
 void SceneManager::loadNow(const std::string& name) {
     Engine& e = Engine::instance();
     if (active_) {
-        for (auto& r : active_->roots_) e.teardown(*r);
+        for (auto& r : active_->roots_)
+            e.teardown(*r);
         active_.reset();
     }
     active_ = std::make_unique<Scene>(name);
@@ -65,15 +72,18 @@ void SceneManager::loadNow(const std::string& name) {
         throw;
     }
     building_ = false;
-    for (size_t i = 0; i < active_->roots_.size(); ++i) e.awakeTree(*active_->roots_[i]);
+    for (size_t i = 0; i < active_->roots_.size(); ++i)
+        e.awakeTree(*active_->roots_[i]);
 }
 
 void SceneManager::resetStatics() {
     Engine& e = Engine::instance();
     if (active_)
-        for (auto& r : active_->roots_) e.teardown(*r);
+        for (auto& r : active_->roots_)
+            e.teardown(*r);
     if (persistent_)
-        for (auto& r : persistent_->roots_) e.teardown(*r);
+        for (auto& r : persistent_->roots_)
+            e.teardown(*r);
     active_.reset();
     persistent_.reset();
     hasPending_ = false;

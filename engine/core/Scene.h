@@ -12,13 +12,13 @@ namespace velmora {
 class GameObject;
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string n) : name_(std::move(n)) {}
     ~Scene();
     const std::string& name() const { return name_; }
     const std::vector<std::unique_ptr<GameObject>>& rootObjects() const { return roots_; }
 
-private:
+  private:
     friend class GameObject;
     friend class SceneManager;
     friend class Engine;
@@ -28,7 +28,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
 
     static void registerBuilder(const std::string& name, Builder builder);
@@ -48,7 +48,7 @@ public:
     static void loadNow(const std::string& name);
     static void resetStatics();
 
-private:
+  private:
     static inline std::map<std::string, Builder> builders_;
     static inline std::unique_ptr<Scene> active_;
     static inline std::unique_ptr<Scene> persistent_;

@@ -6,7 +6,7 @@ struct Time {
     static inline float deltaTime = 0;         // game seconds of this frame (scaled)
     static inline float unscaledDeltaTime = 0; // real seconds of this frame
     static inline float fixedDeltaTime = 0.02f;
-    static inline double time = 0;             // game seconds since start (stands still at scale 0)
+    static inline double time = 0; // game seconds since start (stands still at scale 0)
     static inline double unscaledTime = 0;
     static inline float timeScale = 1;
     static inline long frameCount = 0;

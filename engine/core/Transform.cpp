@@ -32,7 +32,9 @@ Matrix4 Transform::localToWorldMatrix() const {
     return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vector3 Transform::position() const {
     Transform* p = parent();
@@ -54,7 +56,9 @@ void Transform::setRotation(Quaternion q) {
     setLocalRotation(p ? glm::inverse(p->rotation()) * q : q);
 }
 
-Vector3 Transform::eulerAngles() const { return math::eulerAngles(rotation()); }
+Vector3 Transform::eulerAngles() const {
+    return math::eulerAngles(rotation());
+}
 
 void Transform::setEulerAngles(Vector3 degrees) {
     if (!parent()) {
@@ -100,12 +104,18 @@ void Transform::LookAt(Vector3 target, Vector3 worldUp) {
     setRotation(math::lookRotation(target - position(), worldUp));
 }
 
-Vector3 Transform::TransformPoint(Vector3 p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1)); }
+Vector3 Transform::TransformPoint(Vector3 p) const {
+    return Vector3(localToWorldMatrix() * Vector4(p, 1));
+}
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     return Vector3(worldToLocalMatrix() * Vector4(p, 1));
 }
-Vector3 Transform::TransformDirection(Vector3 d) const { return rotation() * d; }
-Vector3 Transform::InverseTransformDirection(Vector3 d) const { return glm::inverse(rotation()) * d; }
+Vector3 Transform::TransformDirection(Vector3 d) const {
+    return rotation() * d;
+}
+Vector3 Transform::InverseTransformDirection(Vector3 d) const {
+    return glm::inverse(rotation()) * d;
+}
 
 Transform* Transform::parent() const {
     GameObject* p = owner_->parent();
@@ -114,7 +124,8 @@ Transform* Transform::parent() const {
 
 Transform* Transform::root() const {
     const Transform* t = this;
-    while (Transform* p = t->parent()) t = p;
+    while (Transform* p = t->parent())
+        t = p;
     return const_cast<Transform*>(t);
 }
 
@@ -131,7 +142,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
 }
 
-int Transform::childCount() const { return static_cast<int>(owner_->children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(owner_->children().size());
+}
 
 Transform* Transform::GetChild(int index) const {
     const auto& c = owner_->children();
@@ -165,7 +178,9 @@ int Transform::GetSiblingIndex() const {
     return 0;
 }
 
-void Transform::SetSiblingIndex(int index) { owner_->setSiblingIndex(index); }
+void Transform::SetSiblingIndex(int index) {
+    owner_->setSiblingIndex(index);
+}
 
 bool Transform::IsChildOf(const Transform* other) const {
     for (const Transform* t = this; t; t = t->parent())

@@ -12,7 +12,7 @@ class GameObject;
 enum class Space { Self, World };
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -70,7 +70,7 @@ public:
     // Copies the local values of another transform (used by Instantiate).
     void copyLocalFrom(const Transform& o);
 
-private:
+  private:
     GameObject* owner_;
     Vector3 localPosition_{0};
     Quaternion localRotation_{1, 0, 0, 0};

@@ -12,11 +12,74 @@
 namespace velmora {
 
 enum class KeyCode {
-    None, Escape, Return, Space, Backspace, Tab, Up, Down, Left, Right, PageUp, PageDown, Home, End,
-    LeftShift, RightShift, LeftControl, RightControl, Plus, Minus,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    None,
+    Escape,
+    Return,
+    Space,
+    Backspace,
+    Tab,
+    Up,
+    Down,
+    Left,
+    Right,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    Plus,
+    Minus,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 
@@ -37,14 +100,14 @@ struct InputEvent {
     enum Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, TouchDown, TouchMove, TouchUp, Scroll };
     Type type;
     Vector2 position{0};
-    int button = 0;   // pointer button, 0 = primary
-    int finger = 0;   // touch id
+    int button = 0; // pointer button, 0 = primary
+    int finger = 0; // touch id
     KeyCode key = KeyCode::None;
     float scroll = 0;
 };
 
 class Input {
-public:
+  public:
     // ---- read by the game
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButton(int button);

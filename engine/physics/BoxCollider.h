@@ -9,7 +9,7 @@
 namespace velmora {
 
 class BoxCollider : public Component {
-public:
+  public:
     Vector3 center{0};
     Vector3 size{1};
     bool isTrigger = false;
@@ -29,7 +29,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class Physics;
     struct Id {
         uint64_t value;

@@ -13,7 +13,7 @@ class BoxCollider;
 struct RaycastHit;
 
 class Physics {
-public:
+  public:
     // The nearest hit within maxDistance among colliders of active objects in `layerMask`.
     // Triggers are hit; a collider the ray starts inside is not.
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1e9f,
@@ -30,7 +30,7 @@ public:
     // The colliders taking part now (enabled, object active), in no fixed order.
     static const std::vector<BoxCollider*>& colliders() { return colliders_; }
 
-private:
+  private:
     friend class BoxCollider;
     static void add(BoxCollider* c);
     static void remove(BoxCollider* c);

@@ -17,7 +17,7 @@ namespace velmora {
 class BoxCollider;
 
 class PhysicsSystem : public EngineSystem {
-public:
+  public:
     void afterUpdate() override;
     void sceneChanged() override { contacts_.clear(); }
 
@@ -26,7 +26,7 @@ public:
     // Pairs that passed the sweep and got the oriented-box test in the last step.
     size_t narrowTests() const { return narrowTests_; }
 
-private:
+  private:
     struct Item {
         BoxCollider* collider;
         OrientedBox box;

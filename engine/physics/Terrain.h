@@ -11,7 +11,7 @@
 namespace velmora {
 
 class Terrain : public Component {
-public:
+  public:
     Vector3 size{1000, 600, 1000};       // x and z extent; y is the height range the renderer expects
     float basemapDistance = 1000;        // beyond it the renderer may draw a single blended texture
     std::vector<std::string> layerNames; // texture name per alpha-map layer
@@ -46,7 +46,7 @@ public:
     bool alphamapCell(Vector3 worldPosition, int& x, int& z) const;
     int layerIndex(const std::string& name) const; // -1 when there is no such layer
 
-private:
+  private:
     int heightRes_ = 0;
     std::vector<float> heights_;
     int alphaRes_ = 0, layers_ = 0;

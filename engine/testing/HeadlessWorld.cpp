@@ -13,12 +13,17 @@ HeadlessWorld::HeadlessWorld(double frameSeconds) : frame_(frameSeconds) {
     Engine::instance();
 }
 
-HeadlessWorld::~HeadlessWorld() { Engine::shutdown(); }
+HeadlessWorld::~HeadlessWorld() {
+    Engine::shutdown();
+}
 
-void HeadlessWorld::loadScene(const std::string& name) { SceneManager::loadNow(name); }
+void HeadlessWorld::loadScene(const std::string& name) {
+    SceneManager::loadNow(name);
+}
 
 void HeadlessWorld::step(int frames) {
-    for (int i = 0; i < frames; ++i) Engine::instance().tick(static_cast<float>(frame_));
+    for (int i = 0; i < frames; ++i)
+        Engine::instance().tick(static_cast<float>(frame_));
 }
 
 void HeadlessWorld::advanceSeconds(double s) {

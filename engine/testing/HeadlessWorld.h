@@ -12,7 +12,7 @@ namespace velmora {
 class GameObject;
 
 class HeadlessWorld {
-public:
+  public:
     explicit HeadlessWorld(double frameSeconds = 1.0 / 30.0);
     ~HeadlessWorld();
     HeadlessWorld(const HeadlessWorld&) = delete;
@@ -41,7 +41,7 @@ public:
     // Where the UI layer says a widget is on screen; set by the UI module.
     static inline std::function<bool(GameObject&, Vector2&)> widgetCenter;
 
-private:
+  private:
     double frame_;
 };
 

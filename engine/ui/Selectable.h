@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/render/Registered.h"
 #include "engine/core/Math.h"
+#include "engine/render/Registered.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerTarget.h"
 

@@ -8,7 +8,7 @@
 namespace velmora {
 
 class NullAudioBackend : public AudioBackend {
-public:
+  public:
     const char* name() const override { return "null"; }
     int createVoice() override;
     void destroyVoice(int voice) override;
@@ -22,7 +22,7 @@ public:
     void setListener(Vector3 position, Quaternion rotation, float gain) override;
     void update(float realSeconds) override;
 
-private:
+  private:
     struct Voice {
         AudioClipPtr clip;
         VoiceParams params;

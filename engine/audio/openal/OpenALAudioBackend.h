@@ -10,7 +10,7 @@
 namespace velmora {
 
 class OpenALAudioBackend : public AudioBackend {
-public:
+  public:
     // nullptr when no device or context could be opened.
     static std::unique_ptr<OpenALAudioBackend> openDevice();
     static std::unique_ptr<OpenALAudioBackend> openLoopback(int sampleRate = 44100);
@@ -31,7 +31,7 @@ public:
     bool render(int frames, std::vector<int16_t>& out) override;
     size_t bufferCount() const override { return buffers_.size() + retired_.size(); }
 
-private:
+  private:
     OpenALAudioBackend() = default;
     bool makeContext(const int* attributes);
     unsigned bufferFor(const AudioClipPtr& clip);

@@ -22,7 +22,8 @@ GLuint stage(GLenum type, const std::string& header, const char* body, std::stri
 }
 } // namespace
 
-unsigned linkProgram(const std::string& header, const char* vertex, const char* fragment, std::string& error) {
+unsigned linkProgram(const std::string& header, const char* vertex, const char* fragment,
+                     std::string& error) {
     GLuint vs = stage(GL_VERTEX_SHADER, header, vertex, error);
     GLuint fs = vs ? stage(GL_FRAGMENT_SHADER, header, fragment, error) : 0;
     if (!vs || !fs) {

@@ -1,7 +1,7 @@
 #include "app/drive/DriveProbe.h"
 #include "app/drive/DriveSession.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -27,7 +27,7 @@ struct Case {
 };
 
 class AutopilotDrive : public ::testing::TestWithParam<Case> {
-protected:
+  protected:
     std::filesystem::path dir;
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() / ("velmora-autopilot-" + std::to_string(::getpid()));
@@ -66,21 +66,25 @@ TEST_P(AutopilotDrive, DrivesFromFirstToLastStation) {
         std::string journal;
         if (auto* d = GameObject::Find("PlayerDriver"))
             if (auto* a = d->GetComponent<Autopilot>())
-                for (const auto& j : a->journal()) journal += j + "; ";
+                for (const auto& j : a->journal())
+                    journal += j + "; ";
         FAIL() << "stuck at stCount " << game::Game::stCount << " after " << Time::time << " s: running "
-               << v.running << " opening " << v.opening << " toMark " << v.toMark << " speed " << v.appliedSpeed
-               << " acc " << v.accCounter << " doors " << v.doorState << " hud " << v.hudShown << "; " << journal;
+               << v.running << " opening " << v.opening << " toMark " << v.toMark << " speed "
+               << v.appliedSpeed << " acc " << v.accCounter << " doors " << v.doorState << " hud "
+               << v.hudShown << "; " << journal;
     }
     ASSERT_TRUE(session.finish(err)) << err;
     EXPECT_EQ(game::DriveResult::result, game::DriveResult::Outcome::completed);
     ASSERT_EQ(static_cast<int>(game::DriveResult::stops.size()), c.stops);
-    for (const auto& s : game::DriveResult::stops) EXPECT_LE(std::abs(s.distance), 15.0f) << "station " << s.station;
+    for (const auto& s : game::DriveResult::stops)
+        EXPECT_LE(std::abs(s.distance), 15.0f) << "station " << s.station;
     EXPECT_TRUE(std::filesystem::exists(dir / "report.json"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, AutopilotDrive,
-                         ::testing::Values(Case{"career_1_14", "1:14", nullptr, 5},
-                                           Case{"route1_backwards", nullptr, "route=1,train=1,cars=3,from=6,to=1", 5},
-                                           Case{"route2_backwards", nullptr, "route=2,train=2,cars=3,from=6,to=1", 5},
-                                           Case{"route3_backwards", nullptr, "route=3,train=12,cars=3,from=6,to=1", 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Routes, AutopilotDrive,
+    ::testing::Values(Case{"career_1_14", "1:14", nullptr, 5},
+                      Case{"route1_backwards", nullptr, "route=1,train=1,cars=3,from=6,to=1", 5},
+                      Case{"route2_backwards", nullptr, "route=2,train=2,cars=3,from=6,to=1", 5},
+                      Case{"route3_backwards", nullptr, "route=3,train=12,cars=3,from=6,to=1", 5}),
+    [](const auto& info) { return std::string(info.param.name); });

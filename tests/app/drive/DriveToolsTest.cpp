@@ -66,7 +66,8 @@ TEST(DriveSetupTest, CareerAndQuickOptions) {
     EXPECT_FALSE(DriveSetup::parseCareer("1:16", d, err));
     EXPECT_FALSE(DriveSetup::parseCareer("1-3", d, err));
 
-    ASSERT_TRUE(DriveSetup::parseQuick("route=2,train=12,cars=1,from=5,to=2,weather=4,time=5", d, err)) << err;
+    ASSERT_TRUE(DriveSetup::parseQuick("route=2,train=12,cars=1,from=5,to=2,weather=4,time=5", d, err))
+        << err;
     EXPECT_EQ(d.gameType, 2);
     EXPECT_EQ(d.route, 2);
     EXPECT_EQ(d.train, 12);

@@ -20,7 +20,7 @@ using namespace velmora::app;
 
 namespace {
 class ScriptedDrive : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path dir;
     HeadlessWorld world;
     void SetUp() override {
@@ -81,10 +81,12 @@ TEST_F(ScriptedDrive, ReplaysKeysAndLeverDragsThenReportsAnUnfinishedDrive) {
     std::ifstream trace(o.tracePath);
     std::string header, row;
     std::getline(trace, header);
-    EXPECT_EQ(header, "frame,t,dt,trainPos,appliedSpeed,trainSpeed,accCounter,brakeCounter,speed,limit,stCount,"
-                      "stCamCount,stationDistance,isRunning,initialized,doorState");
+    EXPECT_EQ(header,
+              "frame,t,dt,trainPos,appliedSpeed,trainSpeed,accCounter,brakeCounter,speed,limit,stCount,"
+              "stCamCount,stationDistance,isRunning,initialized,doorState");
     int rows = 0;
-    while (std::getline(trace, row)) ++rows;
+    while (std::getline(trace, row))
+        ++rows;
     EXPECT_NEAR(rows, 40 * 30, 40);
 }
 

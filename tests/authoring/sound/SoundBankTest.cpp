@@ -23,7 +23,7 @@ double rms(const std::vector<int16_t>& s, size_t from, size_t count) {
 
 // Every clip is made once for the whole suite.
 class SoundBank : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         for (const auto& s : kBuiltInSounds)
             clips[std::string(s.name)] = makeBuiltInSound(s.name);

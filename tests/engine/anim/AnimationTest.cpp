@@ -39,7 +39,7 @@ TEST(AnimationTrack, LinearAndSmoothValuesAtAndBetweenKeys) {
 
 // A figure whose arm swings and whose body bobs; 30 frames a second.
 class AnimationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         figure = GameObject::Create("Figure");
         GameObject* body = GameObject::Create("Body", figure);

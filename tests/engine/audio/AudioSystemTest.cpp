@@ -38,7 +38,7 @@ constexpr int kSilence = 4;
 
 // One headless world with a silent audio system, a listener and one source.
 class Audio : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         AudioListener::resetStatics();
         installAudioSystem(true);
@@ -259,7 +259,7 @@ TEST(AudioBootstrap, AHeadlessStartIsSilentAndHasContacts) {
 // ---------------------------------------------------------------- rendered through OpenAL
 
 class AudioLoopback : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         AudioListener::resetStatics();
         system = installLoopbackAudioSystem(44100);

@@ -50,7 +50,7 @@ struct Waiter : Component {
 };
 
 class Core : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { calls.clear(); }
     HeadlessWorld world;
 };

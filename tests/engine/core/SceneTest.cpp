@@ -1,7 +1,7 @@
+#include "engine/core/Scene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/testing/HeadlessWorld.h"
 

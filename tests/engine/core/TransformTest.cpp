@@ -13,7 +13,7 @@ void expectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
     EXPECT_NEAR(a.z, b.z, eps);
 }
 class TransformTest : public ::testing::Test {
-protected:
+  protected:
     HeadlessWorld world;
 };
 } // namespace

@@ -66,8 +66,10 @@ TEST(InputTest, TwoFingerTouchesReportPhasesAndDeltas) {
 
 TEST(InputTest, KeyNamesRoundTrip) {
     const std::pair<const char*, KeyCode> cases[] = {
-        {"Escape", KeyCode::Escape}, {"O", KeyCode::O}, {"c", KeyCode::C}, {"F11", KeyCode::F11},
-        {"Alpha1", KeyCode::Alpha1}, {"1", KeyCode::Alpha1}, {"Up", KeyCode::Up}, {"nonsense", KeyCode::None}};
-    for (auto [name, key] : cases) EXPECT_EQ(keyFromName(name), key) << name;
+        {"Escape", KeyCode::Escape}, {"O", KeyCode::O},           {"c", KeyCode::C},
+        {"F11", KeyCode::F11},       {"Alpha1", KeyCode::Alpha1}, {"1", KeyCode::Alpha1},
+        {"Up", KeyCode::Up},         {"nonsense", KeyCode::None}};
+    for (auto [name, key] : cases)
+        EXPECT_EQ(keyFromName(name), key) << name;
     EXPECT_EQ(keyFromName(keyName(KeyCode::PageDown)), KeyCode::PageDown);
 }

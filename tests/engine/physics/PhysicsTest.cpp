@@ -23,7 +23,7 @@ GameObject* box(const char* name, Vector3 pos, Vector3 size = Vector3(1), Vector
 }
 
 class Raycast : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { Physics::resetStatics(); }
     HeadlessWorld world;
 };
@@ -148,7 +148,7 @@ struct Listener : Component {
 };
 
 class Contacts : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         contacts.clear();
         installPhysicsSystem();

@@ -9,7 +9,7 @@ using namespace velmora;
 namespace {
 
 class TerrainTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GameObject* go = GameObject::Create("Terrain");
         go->transform.setPosition({100, 10, 200});

@@ -4,4 +4,6 @@
 // __tls_get_addr) crashes the leak check at exit on this glibc ("Tracer caught signal 11" while
 // processing DTLS) in processes that opened a GL context. Scanning static TLS and the stacks
 // is unaffected.
-extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}

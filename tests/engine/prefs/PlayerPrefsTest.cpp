@@ -253,7 +253,8 @@ TEST_F(PlayerPrefsTest, KilledWriterLeavesAnIntactPrefix) {
         // The kill timer starts at the child's first finished write: on a loaded machine its
         // start-up alone can outlast the delay.
         int acknowledged = stored - 1;
-        ASSERT_EQ(read(fds[0], &acknowledged, sizeof acknowledged), static_cast<ssize_t>(sizeof acknowledged));
+        ASSERT_EQ(read(fds[0], &acknowledged, sizeof acknowledged),
+                  static_cast<ssize_t>(sizeof acknowledged));
         usleep(static_cast<useconds_t>(40'000 + 17'000 * (round % 4)));
         ASSERT_EQ(kill(pid, SIGKILL), 0);
         int status = 0;
