@@ -5,7 +5,7 @@ PACKAGES=(cmake ninja-build pkg-config g++ libsdl2-dev libepoxy-dev libglm-dev l
   libopenal-dev libtinygltf-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev
   libsqlite3-dev libcpp-httplib-dev libimgui-dev libzstd-dev libssl-dev libgtest-dev
   libgmock-dev libbenchmark-dev libegl-dev libegl-mesa0 libgl1-mesa-dri mesa-utils xvfb xauth
-  xdotool fonts-dejavu-core curl)
+  xdotool fonts-dejavu-core curl clang-format)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

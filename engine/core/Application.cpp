@@ -30,6 +30,7 @@ void Application::resetStatics() {
     targetFrameRate = 60;
     isPlaying = false;
     quitRequested = false;
+    fatalError.clear();
     screenNeverSleeps = false;
 }
 

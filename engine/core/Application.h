@@ -10,6 +10,13 @@ struct Application {
     static inline bool quitRequested = false;
     static inline bool screenNeverSleeps = false;
     static void Quit() { quitRequested = true; }
+    // The program cannot go on (the display went away, ...): quits at the end of the frame and
+    // keeps the reason, which the executable reports and turns into a failing exit status.
+    static inline std::string fatalError;
+    static void Fail(const std::string& reason) {
+        if (fatalError.empty()) fatalError = reason;
+        quitRequested = true;
+    }
 
     // $XDG_DATA_HOME/velmora, else ~/.local/share/velmora; created on first use.
     static const std::string& persistentDataPath();
