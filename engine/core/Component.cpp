@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -37,18 +38,10 @@ void Component::setEnabled(bool on) {
     Engine& e = Engine::instance();
     if (on && !enabledCalled_) {
         enabledCalled_ = true;
-        try {
-            OnEnable();
-        } catch (const std::exception& ex) {
-            Engine::reportException(ex.what(), typeName() + ".OnEnable");
-        }
+        guarded(this, "OnEnable", [&] { OnEnable(); });
     } else if (!on && enabledCalled_) {
         enabledCalled_ = false;
-        try {
-            OnDisable();
-        } catch (const std::exception& ex) {
-            Engine::reportException(ex.what(), typeName() + ".OnDisable");
-        }
+        guarded(this, "OnDisable", [&] { OnDisable(); });
     }
     (void)e;
 }

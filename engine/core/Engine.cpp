@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -49,16 +50,6 @@ void Engine::reportException(const std::string& what, const std::string& where) 
         exceptionReporter(what, where);
     else
         Log::error("exception in " + where + ": " + what);
-}
-
-template <class F> void Engine::guarded(Component* c, const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& ex) {
-        reportException(ex.what(), c->typeName() + "." + what);
-    } catch (...) {
-        reportException("unknown exception", c->typeName() + "." + what);
-    }
 }
 
 void Engine::addSystem(std::unique_ptr<EngineSystem> s) {
@@ -390,12 +381,11 @@ void Engine::resume(RoutineTask& t) {
             h.destroy();
             t.stack.pop_back();
             if (ex) {
-                std::string what = "unknown exception";
+                std::string what;
                 try {
                     std::rethrow_exception(ex);
-                } catch (const std::exception& e) {
-                    what = e.what();
                 } catch (...) {
+                    what = currentExceptionText();
                 }
                 Log::error("routine of " + t.owner->typeName() + " ended by an exception: " + what);
                 reportException(what, t.owner->typeName() + " routine");

@@ -95,7 +95,6 @@ class Engine {
     void destroyHandles(RoutineTask& t);
     void destroyPending();
     void compactRegistry();
-    template <class F> void guarded(Component* c, const char* what, F&& f);
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::vector<Component*> registry_;

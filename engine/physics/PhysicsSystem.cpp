@@ -1,10 +1,10 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/physics/BoxCollider.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace velmora {
 
@@ -24,17 +24,12 @@ void notify(GameObject* go, BoxCollider* other, Vector3 point, bool trigger) {
     for (auto& ref : comps) {
         Component* c = ref.get();
         if (!c || c->gameObject() != go) continue;
-        const char* what = trigger ? ".OnTriggerEnter" : ".OnCollisionEnter";
-        try {
+        guarded(c, trigger ? "OnTriggerEnter" : "OnCollisionEnter", [&] {
             if (trigger)
                 c->OnTriggerEnter(col);
             else
                 c->OnCollisionEnter(col);
-        } catch (const std::exception& ex) {
-            Engine::reportException(ex.what(), c->typeName() + what);
-        } catch (...) {
-            Engine::reportException("unknown exception", c->typeName() + what);
-        }
+        });
     }
 }
 } // namespace

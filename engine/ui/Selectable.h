@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Guard.h"
 #include "engine/core/Math.h"
 #include "engine/render/Registered.h"
 #include "engine/ui/Graphic.h"
@@ -43,13 +44,7 @@ class Selectable : public PointerTarget, public Registered<Selectable> {
         auto copy = handlers; // a handler may change the list
         for (auto& h : copy) {
             if (!h) continue;
-            try {
-                h(args...);
-            } catch (const std::exception& ex) {
-                report(ex.what(), where);
-            } catch (...) {
-                report("unknown exception", where);
-            }
+            guardedWith([&] { h(args...); }, [&](const std::string& what) { report(what, where); });
         }
     }
     std::string where(const char* event) const;
