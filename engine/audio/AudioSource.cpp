@@ -43,12 +43,12 @@ float AudioSource::time() const {
     return s ? s->time(*this) : 0.0f;
 }
 
-void AudioSource::PlayOneShot(AudioClipPtr c, float volumeScale) {
+void AudioSource::PlayOneShot(const AudioClipPtr& c, float volumeScale) {
     if (!c || !isActiveAndEnabled()) return;
     AudioSystem::require().playOneShot(*this, c, volumeScale);
 }
 
-void AudioSource::PlayClipAtPoint(AudioClipPtr c, Vector3 position, float vol) {
+void AudioSource::PlayClipAtPoint(const AudioClipPtr& c, Vector3 position, float vol) {
     if (!c) return;
     AudioSystem::require().playAtPoint(c, position, vol);
 }

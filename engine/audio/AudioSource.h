@@ -30,10 +30,10 @@ class AudioSource : public Component {
     bool isPlaying() const; // the clip started by Play, not one-shots
     float time() const;     // seconds into the clip
     // Plays `clip` once over whatever plays, from this source's position and settings.
-    void PlayOneShot(AudioClipPtr clip, float volumeScale = 1);
+    void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1);
 
     // A temporary positional sound that ends itself (it stops when the scene changes).
-    static void PlayClipAtPoint(AudioClipPtr clip, Vector3 position, float volume = 1);
+    static void PlayClipAtPoint(const AudioClipPtr& clip, Vector3 position, float volume = 1);
 
     void OnEnable() override;
     void OnDisable() override;

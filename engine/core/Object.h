@@ -15,7 +15,8 @@ class Object {
     Object() = default;
     // A copy is a new object with a life of its own.
     Object(const Object&) : life_(std::make_shared<LifeToken>()) {}
-    Object& operator=(const Object&) { return *this; }
+    // Assignment keeps this object's own life: there is nothing to copy, so self-assignment is safe.
+    Object& operator=(const Object&) { return *this; } // NOLINT(bugprone-unhandled-self-assignment)
     virtual ~Object() { life_->alive = false; }
 
     const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }

@@ -53,11 +53,11 @@ void Mesh::append(const Mesh& o, const Matrix4& m, Color tint) {
     bool haveNormals = normals.size() == positions.size() && o.normals.size() == o.positions.size();
     if (!haveNormals && !normals.empty()) normals.clear();
     for (size_t i = 0; i < o.positions.size(); ++i) {
-        positions.push_back(Vector3(m * Vector4(o.positions[i], 1)));
+        positions.emplace_back(m * Vector4(o.positions[i], 1));
         if (haveNormals || (base == 0 && o.normals.size() == o.positions.size()))
             normals.push_back(glm::normalize(nm * o.normals[i]));
         Color c = i < o.colors.size() ? o.colors[i] : Color::white();
-        colors.push_back({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
+        colors.emplace_back(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a);
         uvs.push_back(i < o.uvs.size() ? o.uvs[i] : Vector2(0));
     }
     for (uint32_t idx : o.indices)
@@ -86,7 +86,7 @@ MeshPtr Mesh::box(Vector3 s, Color col) {
                                    f.v * (c.y * glm::dot(glm::abs(f.v), h)));
             m->normals.push_back(f.n);
             m->colors.push_back(col);
-            m->uvs.push_back({(c.x + 1) * 0.5f, (c.y + 1) * 0.5f});
+            m->uvs.emplace_back((c.x + 1) * 0.5f, (c.y + 1) * 0.5f);
         }
         // Corners run counter-clockwise in (u, v); turn them round where that faces inward.
         if (glm::dot(glm::cross(f.u, f.v), f.n) > 0)
@@ -153,10 +153,10 @@ MeshPtr Mesh::plane(Vector2 size, int cx, int cz, Vector2 tiles, Color col) {
     for (int z = 0; z <= cz; ++z)
         for (int x = 0; x <= cx; ++x) {
             float u = float(x) / cx, v = float(z) / cz;
-            m->positions.push_back({(u - 0.5f) * size.x, 0, (v - 0.5f) * size.y});
-            m->normals.push_back({0, 1, 0});
+            m->positions.emplace_back((u - 0.5f) * size.x, 0, (v - 0.5f) * size.y);
+            m->normals.emplace_back(0, 1, 0);
             m->colors.push_back(col);
-            m->uvs.push_back({u * tiles.x, v * tiles.y});
+            m->uvs.emplace_back(u * tiles.x, v * tiles.y);
         }
     for (int z = 0; z < cz; ++z)
         for (int x = 0; x < cx; ++x) {
@@ -177,8 +177,8 @@ MeshPtr Mesh::ring(float inner, float outer, int seg, Color col) {
         m->positions.push_back(d * outer);
         m->normals.insert(m->normals.end(), {{0, 0, -1}, {0, 0, -1}});
         m->colors.insert(m->colors.end(), {col, col});
-        m->uvs.push_back({0.5f + d.x * 0.5f * inner / outer, 0.5f + d.y * 0.5f * inner / outer});
-        m->uvs.push_back({0.5f + d.x * 0.5f, 0.5f + d.y * 0.5f});
+        m->uvs.emplace_back(0.5f + d.x * 0.5f * inner / outer, 0.5f + d.y * 0.5f * inner / outer);
+        m->uvs.emplace_back(0.5f + d.x * 0.5f, 0.5f + d.y * 0.5f);
     }
     for (int i = 0; i < seg; ++i) {
         auto b = static_cast<uint32_t>(i * 2);
@@ -198,7 +198,7 @@ MeshPtr Mesh::sphere(float r, int seg, Color col) {
             m->positions.push_back(n * r);
             m->normals.push_back(n);
             m->colors.push_back(col);
-            m->uvs.push_back({float(x) / seg, 1.0f - float(y) / rings});
+            m->uvs.emplace_back(float(x) / seg, 1.0f - float(y) / rings);
         }
     for (int y = 0; y < rings; ++y)
         for (int x = 0; x < seg; ++x) {

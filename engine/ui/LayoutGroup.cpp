@@ -27,8 +27,10 @@ void LayoutGroup::placeChild(RectTransform& rt, const Rect& area, float x, float
 }
 
 Vector2 LayoutGroup::alignmentFactors() const {
+    // The nine alignments run row by row: x left 0 .. right 1; y upper 0 .. lower 1.
     int i = static_cast<int>(childAlignment);
-    return {float(i % 3) * 0.5f, float(i / 3) * 0.5f}; // x: left 0 .. right 1; y: upper 0 .. lower 1
+    int column = i % 3, row = i / 3;
+    return {float(column) * 0.5f, float(row) * 0.5f};
 }
 
 Vector2 LayoutGroup::lineContentSize(Vector2 areaSize, int axis, float spacing, bool fillCross) const {

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -20,7 +21,7 @@ static_assert(sizeof(Vertex) == 36);
 
 uint8_t toByte(float v) {
     v = v < 0 ? 0 : v > 1 ? 1 : v;
-    return static_cast<uint8_t>(v * 255.0f + 0.5f);
+    return static_cast<uint8_t>(std::lround(v * 255.0f));
 }
 
 void deleteMesh(GLMesh& g) {
