@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
         Log::error(error);
         status = 1;
     }
+    if (!Application::fatalError.empty()) status = 1;
     stopEngine();
     return status;
 }

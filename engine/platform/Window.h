@@ -53,7 +53,7 @@ class Window {
     // ---- once per frame
     // Events -> Input (pointer y flipped, touches in pixels), window size -> Screen, window
     // close -> Application::Quit(), F11 or Alt+Enter -> fullscreen, Screen::fullScreen written by
-    // the game -> the window.
+    // the game -> the window. A lost display connection -> Application::Fail.
     virtual void pumpEvents() = 0;
     // Shows the frame. Offscreen nothing is swapped, so the frame stays readable.
     virtual void present() = 0;

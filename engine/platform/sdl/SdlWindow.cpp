@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/sdl/DisplayConnection.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
@@ -182,7 +183,10 @@ bool SdlWindow::open(const WindowConfig& cfg, std::string& why) {
         setGLAttributes(samples);
         window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                    height, flags | SDL_WINDOW_HIDDEN);
-        if (window_) glContext_ = SDL_GL_CreateContext(window_);
+        if (window_) {
+            DisplayConnection::watch(window_);
+            glContext_ = SDL_GL_CreateContext(window_);
+        }
         bool retry = samples > 0 && (!glContext_ || isSoftwareRenderer());
         if (!retry) break;
         if (glContext_) SDL_GL_DeleteContext(glContext_);
@@ -214,6 +218,7 @@ bool SdlWindow::open(const WindowConfig& cfg, std::string& why) {
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::dpi = ddpi;
     updateSize();
     readGraphicsDevice();
+    DisplayConnection::returnToFrameOnLoss();
     Log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " + std::to_string(width_) + "x" +
               std::to_string(height_) + " pixels");
@@ -221,14 +226,26 @@ bool SdlWindow::open(const WindowConfig& cfg, std::string& why) {
 }
 
 SdlWindow::~SdlWindow() {
+    // Destroying a window waits for the server to confirm it; a dead server never does. The
+    // process is about to end: the window and its context go with it.
+    if (lost_ || DisplayConnection::lost()) return;
     if (glContext_) SDL_GL_DeleteContext(glContext_);
     if (window_) SDL_DestroyWindow(window_);
+    DisplayConnection::forget();
     if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (leakChecksPaused_) resumeLeakChecks();
 }
 
+bool SdlWindow::displayLost() {
+    if (lost_) return true;
+    if (!DisplayConnection::lost()) return false;
+    lost_ = true;
+    DisplayConnection::acknowledge();
+    return true;
+}
+
 void SdlWindow::updateSize() {
-    if (!window_) return;
+    if (!window_ || lost_) return;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
@@ -236,14 +253,14 @@ void SdlWindow::updateSize() {
 }
 
 void SdlWindow::setFullscreen(bool on) {
-    if (mode_ != WindowMode::Window || !window_) {
+    if (mode_ != WindowMode::Window || !window_ || displayLost()) {
         Screen::fullScreen = fullscreen_;
         return;
     }
     if (on != fullscreen_ && SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         fullscreen_ = on;
     Screen::fullScreen = fullscreen_;
-    updateSize();
+    if (!displayLost()) updateSize();
 }
 
 int SdlWindow::touchIdFor(long long sdlFinger, bool create) {
@@ -261,14 +278,15 @@ int SdlWindow::touchIdFor(long long sdlFinger, bool create) {
 }
 
 void SdlWindow::pumpEvents() {
-    if (!sdlVideo_) return;
+    if (!sdlVideo_ || displayLost()) return;
     if (Screen::fullScreen != fullscreen_) setFullscreen(Screen::fullScreen);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (!displayLost() && SDL_PollEvent(&e)) {
         for (auto& l : eventListeners)
             l(e);
         handle(e);
     }
+    displayLost();
 }
 
 void SdlWindow::handle(const SDL_Event& e) {
@@ -375,7 +393,7 @@ void SdlWindow::handle(const SDL_Event& e) {
 }
 
 void SdlWindow::present() {
-    if (!glContext_) return;
+    if (!glContext_ || displayLost()) return;
     if (mode_ == WindowMode::Window) {
         if (retainFrames_) {
             Texture t;
@@ -385,6 +403,7 @@ void SdlWindow::present() {
             retainedH_ = t.height;
         }
         SDL_GL_SwapWindow(window_);
+        displayLost();
     } else {
         glFlush();
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The SDL2 backend of Window: a desktop window (or SDL's "offscreen" surface) with an OpenGL 3.3
-// core context.
+// core context. When the X server goes away under the window, the loss ends the game through
+// Application::Fail and the window makes no further call on the dead connection (DisplayConnection.h).
 #include "engine/platform/Window.h"
 
 #include <functional>
@@ -38,11 +39,14 @@ class SdlWindow final : public Window {
     void handle(const SDL_Event& e);
     bool readBackBuffer(Texture& out);
     int touchIdFor(long long sdlFinger, bool create);
+    // After every call into SDL's video code: true once the display is gone.
+    bool displayLost();
 
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
     bool sdlVideo_ = false;
     bool leakChecksPaused_ = false;
+    bool lost_ = false;
     int windowWidth_ = 0, windowHeight_ = 0; // SDL window units (differ from pixels on high DPI)
     bool haveRetained_ = false;
     std::vector<unsigned char> retained_;
