@@ -25,7 +25,7 @@ enum class WindowMode {
 
 struct WindowConfig {
     WindowMode mode = WindowMode::Window;
-    // Window units.
+    // Window units; a desktop window larger than the display's usable area is made to fit it.
     int width = 1280, height = 720;
     bool fullscreen = false;
     std::string title = "Velmora";

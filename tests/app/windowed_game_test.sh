@@ -2,7 +2,8 @@
 # The velmora executable in a real window on an X server of its own (Xvfb, 800x600):
 #   lost-display  the server goes away under a running drive: the game ends within 2 s with a
 #                 failing status and the reason on stderr, and still writes the drive's report.
-# usage: windowed_game_test.sh VELMORA lost-display
+#   huge-window   a window far larger than the display opens cut down to its usable area.
+# usage: windowed_game_test.sh VELMORA lost-display|huge-window
 set -uo pipefail
 velmora=$1
 mode=$2
@@ -68,6 +69,14 @@ lost-display)
   [ "$status" -lt 128 ] || fail "the game was killed by signal $((status - 128))"
   grep -q "the display connection was lost" "$tmp/err" || fail "no message about the lost display"
   grep -q '"result": *"unfinished"' "$tmp/report.json" 2>/dev/null || fail "no report of the unfinished drive"
+  ;;
+huge-window)
+  "$velmora" --scene RenderTest --frames 5 --size 99999x99999 --mute --data-dir "$tmp/data" \
+    >"$tmp/out" 2>"$tmp/err" || fail "exit status $?"
+  grep -q "does not fit the display's usable area of 800x600: opening it at 800x600" "$tmp/err" ||
+    fail "the cut-down size was not logged"
+  grep -q "OpenGL .* 800x600 pixels" "$tmp/err" || fail "no 800x600 window with OpenGL"
+  if grep -q "running headless" "$tmp/err"; then fail "fell back to headless"; fi
   ;;
 *)
   fail "unknown mode $mode"

@@ -139,6 +139,19 @@ void readGraphicsDevice() {
 
 } // namespace
 
+bool SdlWindow::fitToUsableArea(int& width, int& height, int usableWidth, int usableHeight) {
+    bool cut = false;
+    if (usableWidth > 0 && width > usableWidth) {
+        width = usableWidth;
+        cut = true;
+    }
+    if (usableHeight > 0 && height > usableHeight) {
+        height = usableHeight;
+        cut = true;
+    }
+    return cut;
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::create(const WindowConfig& config, std::string* error) {
     if (!mayOpen(error)) return nullptr;
     std::unique_ptr<SdlWindow> w(
@@ -172,6 +185,13 @@ bool SdlWindow::open(const WindowConfig& cfg, std::string& why) {
     if (mode_ == WindowMode::Window) {
         flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_Rect usable{};
+        if (!cfg.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+            fitToUsableArea(width, height, usable.w, usable.h))
+            Log::info("a window of " + std::to_string(width_) + "x" + std::to_string(height_) +
+                      " does not fit the display's usable area of " + std::to_string(usable.w) + "x" +
+                      std::to_string(usable.h) + ": opening it at " + std::to_string(width) + "x" +
+                      std::to_string(height));
     } else {
         flags |= SDL_WINDOW_HIDDEN;
     }

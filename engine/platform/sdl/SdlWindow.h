@@ -1,7 +1,8 @@
 #pragma once
 // The SDL2 backend of Window: a desktop window (or SDL's "offscreen" surface) with an OpenGL 3.3
-// core context. When the X server goes away under the window, the loss ends the game through
-// Application::Fail and the window makes no further call on the dead connection (DisplayConnection.h).
+// core context. A desktop window larger than the display's usable area is made to fit it. When
+// the X server goes away under the window, the loss ends the game through Application::Fail
+// and the window makes no further call on the dead connection (DisplayConnection.h).
 #include "engine/platform/Window.h"
 
 #include <functional>
@@ -31,6 +32,10 @@ class SdlWindow final : public Window {
     // Raw SDL events for modules inside the backend folders; called for every event before the
     // window's own handling.
     static inline std::vector<std::function<void(const SDL_Event&)>> eventListeners;
+
+    // Cuts a window size down to the display's usable area, axis by axis; false when it already
+    // fits or the area is unknown (0).
+    static bool fitToUsableArea(int& width, int& height, int usableWidth, int usableHeight);
 
   private:
     explicit SdlWindow(WindowMode mode) : Window(mode) {}

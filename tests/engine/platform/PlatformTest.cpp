@@ -329,3 +329,25 @@ TEST(Bootstrap, HeadlessStartAddsTheModulesSystemsInFrameOrder) {
     Bootstrap::extraRenderSystems.clear();
     Screen::resetStatics();
 }
+
+TEST(SdlWindowSize, AWindowLargerThanTheUsableAreaIsCutDownToIt) {
+    struct Case {
+        int w, h, usableW, usableH;
+        int expectW, expectH;
+        bool cut;
+    };
+    const Case cases[] = {
+        {1280, 720, 1920, 1040, 1280, 720, false},   // fits
+        {1920, 1040, 1920, 1040, 1920, 1040, false}, // exactly the usable area
+        {99999, 99999, 800, 600, 800, 600, true},
+        {1921, 720, 1920, 1040, 1920, 720, true},   // too wide only
+        {1280, 1041, 1920, 1040, 1280, 1040, true}, // too tall only
+        {1280, 720, 0, 0, 1280, 720, false},        // area unknown
+    };
+    for (const Case& c : cases) {
+        int w = c.w, h = c.h;
+        EXPECT_EQ(SdlWindow::fitToUsableArea(w, h, c.usableW, c.usableH), c.cut) << c.w << "x" << c.h;
+        EXPECT_EQ(w, c.expectW) << c.w << "x" << c.h << " in " << c.usableW << "x" << c.usableH;
+        EXPECT_EQ(h, c.expectH) << c.w << "x" << c.h << " in " << c.usableW << "x" << c.usableH;
+    }
+}
