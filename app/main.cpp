@@ -9,7 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Bootstrap.h"
-#include "engine/platform/Platform.h"
+#include "engine/platform/Window.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     }
     Application::targetFrameRate = 30;
     // A window swaps its frames away: keep a copy of each for the screenshot at the end.
-    if (!opt.screenshot.empty() && Platform::current()) Platform::current()->setRetainFrames(true);
+    if (!opt.screenshot.empty() && Window::current()) Window::current()->setRetainFrames(true);
 
     app::DriveSession::registerContent();
     authoring::registerRenderTestScene();
@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
         Log::error(error);
         status = 1;
     }
+    if (!Application::fatalError.empty()) status = 1;
     stopEngine();
     return status;
 }

@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Bootstrap.h"
-#include "engine/platform/Platform.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "game/drive/Game.h"
 
@@ -90,7 +90,7 @@ static void BM_RouteSceneFrame(benchmark::State& state) {
     EngineOptions eo;
     eo.offscreen = true;
     eo.mute = true;
-    if (!startEngine(eo) || !Platform::current() || !Platform::current()->hasGL()) {
+    if (!startEngine(eo) || !Window::current() || !Window::current()->hasGL()) {
         state.SkipWithError("no offscreen GL context");
         return;
     }

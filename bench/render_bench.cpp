@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Bootstrap.h"
-#include "engine/platform/Platform.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -72,7 +72,7 @@ bool start() {
     o.mute = true;
     o.width = 1280;
     o.height = 720;
-    s.ok = startEngine(o) && Platform::current()->hasGL() && RenderSystem::current() &&
+    s.ok = startEngine(o) && Window::current()->hasGL() && RenderSystem::current() &&
            RenderSystem::current()->backend().drawsPixels();
     return s.ok;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// Starting the engine for a real run: the platform (window, offscreen GL or none) and the engine
-// systems in frame order. Tests that need no window use HeadlessWorld alone.
+// Starting the engine for a real run: the window backend (an SDL2 window or offscreen GL
+// surface, or the null window) and the engine systems in frame order. Tests that need no window
+// use HeadlessWorld alone.
 //
 // Systems, in the order startEngine adds them (the engine calls each hook in that order):
-//   1. platform events: SDL events -> Input and Screen (beginFrame)
+//   1. window events -> Input and Screen (beginFrame)
 //   2. Bootstrap::extraSystems, in the order they were registered; then physics contacts and
 //      audio (installPhysicsSystem, installAudioSystem)
 //   3. the 3-D render system: every camera by depth (render)
@@ -13,7 +14,7 @@
 //   Bootstrap::extraRenderSystems.push_back([](const EngineOptions& o) { return
 //   std::make_unique<UiSystem>(o); });
 // During every render() hook the GL context is current on the main thread when
-// Platform::current() && Platform::current()->hasGL(); the default framebuffer is bound.
+// Window::current() && Window::current()->hasGL(); the default framebuffer is bound.
 // A render system sets all GL state it relies on (the 3-D renderer does the same) and
 // leaves no program, vertex array or framebuffer bound that it deletes.
 #include "engine/core/Engine.h"
@@ -39,7 +40,7 @@ struct EngineOptions {
 class Bootstrap {
   public:
     using SystemFactory = std::function<std::unique_ptr<EngineSystem>(const EngineOptions&)>;
-    // Added after the platform events, before rendering.
+    // Added after the window events, before rendering.
     static inline std::vector<SystemFactory> extraSystems;
     // Added after the 3-D render system, before present.
     static inline std::vector<SystemFactory> extraRenderSystems;
@@ -47,10 +48,10 @@ class Bootstrap {
     static const EngineOptions& options();
 };
 
-// Creates the platform and adds the systems. False when the window or GL context could not be
-// made (the engine is then left without systems).
-bool startEngine(const EngineOptions& options);
-// Shuts the engine down (systems first, while the GL context still exists), then the platform.
+// Creates the window and adds the systems. False when the window or GL context could not be
+// made, with the reason in *error (the engine is then left without systems).
+bool startEngine(const EngineOptions& options, std::string* error = nullptr);
+// Shuts the engine down (systems first, while the GL context still exists), then the window.
 void stopEngine();
 
 // The frame drawn last, RGBA rows bottom to top; false without GL.

@@ -1,7 +1,5 @@
 #include "engine/platform/DeviceInfo.h"
 
-#include <epoxy/gl.h>
-
 #include <fstream>
 #include <sstream>
 #include <sys/utsname.h>
@@ -100,25 +98,11 @@ const DeviceInfo& DeviceInfo::current() {
     return mutableCurrent();
 }
 
-void DeviceInfo::readGraphicsDevice() {
+void DeviceInfo::setGraphicsDevice(const std::string& name, const std::string& version, int memoryMB) {
     DeviceInfo& d = mutableCurrent();
-    auto str = [](GLenum e) {
-        const GLubyte* s = glGetString(e);
-        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
-    };
-    d.graphicsDeviceName = str(GL_RENDERER);
-    d.graphicsDeviceVersion = str(GL_VERSION);
-    d.graphicsMemorySize = 0;
-    if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
-        GLint kb = 0;
-        glGetIntegerv(GL_GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX, &kb);
-        d.graphicsMemorySize = kb / 1024;
-    } else if (epoxy_has_gl_extension("GL_ATI_meminfo")) {
-        GLint free[4] = {0, 0, 0, 0}; // only the free texture memory is told
-        glGetIntegerv(GL_TEXTURE_FREE_MEMORY_ATI, free);
-        d.graphicsMemorySize = free[0] / 1024;
-    }
-    glGetError(); // a driver that lists an extension it does not serve must not leave an error
+    d.graphicsDeviceName = name;
+    d.graphicsDeviceVersion = version;
+    d.graphicsMemorySize = memoryMB;
 }
 
 void DeviceInfo::resetStatics() {

@@ -1,7 +1,8 @@
 #pragma once
 // What the game may ask about the device it runs on (shown in feedback mails and analytics).
 // Read once from the system: the model from the firmware tables, the OS from uname, memory from
-// /proc/meminfo, the processor from /proc/cpuinfo; the graphics device when a GL context opens.
+// /proc/meminfo, the processor from /proc/cpuinfo; the graphics device is told by the window
+// backend when its GL context opens. DeviceServices hands it out.
 #include <string>
 
 namespace velmora {
@@ -19,8 +20,8 @@ class DeviceInfo {
     int graphicsMemorySize = 0; // MB, 0 when the driver does not tell
 
     static const DeviceInfo& current();
-    // Called by the platform with its GL context current.
-    static void readGraphicsDevice();
+    // Told by the window backend once its GL context is current.
+    static void setGraphicsDevice(const std::string& name, const std::string& version, int memoryMB);
 
     // ---- parsers of the system files (tests feed them text)
     static int memoryMBFromMeminfo(const std::string& meminfo);

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
@@ -47,7 +48,9 @@ constexpr size_t kMaxTextBytes = 64u << 20;
 enum class Outcome {
     Ok,
     Corrupt,    // not a database, damaged, or a database that is not ours: move it aside
-    Unreadable, // the file exists but cannot be opened at all: move it aside
+    Unreadable, // a folder stands where the file should be: move it aside
+    Denied,     // the player may not open the file (permissions, an immutable file): leave it as
+                // it is and keep the values in memory
     Failed,     // the folder or the disk refuses (read-only, full, locked): keep values in memory
 };
 
@@ -61,15 +64,25 @@ bool isCorruption(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// Whether the file itself refuses to be opened, as opposed to the folder, the disk or a lock:
-// only then is moving it aside the cure. A failure for any other reason keeps the file as it is.
-bool fileRefusesOpening(const std::string& path) {
+// Why the file itself cannot be opened for writing (errno), 0 when it can or is not there: tells a
+// file the player may not touch from a folder, a disk or a lock that refuses.
+int fileOpenError(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd >= 0) {
         ::close(fd);
-        return false;
+        return 0;
     }
-    return errno == EACCES || errno == EPERM || errno == EISDIR;
+    return errno == ENOENT ? 0 : errno;
+}
+
+// A failure that is not damage: a folder in the file's place is moved aside; a file the player
+// may not open is never touched (it holds the progress, and another user or the system protects
+// it); anything else is the folder's or the disk's doing.
+OpenError refusal(const std::string& path, std::string why) {
+    int err = fileOpenError(path);
+    if (err == EISDIR) return {Outcome::Unreadable, why};
+    if (err == EACCES || err == EPERM) return {Outcome::Denied, why + "; " + std::strerror(err)};
+    return {Outcome::Failed, why};
 }
 
 std::string timestamp() {
@@ -250,7 +263,8 @@ class Store {
     bool inMemory_ = false;
     bool exitHookRegistered_ = false;
 
-    static std::string checkText(sqlite3* db, const char* pragma) {
+    // The rows of a pragma, one a line; *rc (if given) is SQLITE_DONE when it ran to the end.
+    static std::string checkText(sqlite3* db, const char* pragma, int* rcOut = nullptr) {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(db, pragma, -1, &st, nullptr);
         std::string out;
@@ -261,6 +275,7 @@ class Store {
             rc = SQLITE_OK;
         }
         sqlite3_finalize(st);
+        if (rcOut) *rcOut = rc;
         if (rc != SQLITE_DONE) return std::string("check failed: ") + sqlite3_errstr(rc);
         return out;
     }
@@ -268,8 +283,7 @@ class Store {
     static OpenError errorOf(sqlite3* db, int rc, const std::string& path, const char* step) {
         std::string why = std::string(step) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         if (isCorruption(rc)) return {Outcome::Corrupt, why};
-        if ((rc & 0xff) == SQLITE_CANTOPEN && fileRefusesOpening(path)) return {Outcome::Unreadable, why};
-        return {Outcome::Failed, why};
+        return refusal(path, why);
     }
 
     bool prepareStatements(sqlite3* db) {
@@ -289,6 +303,8 @@ class Store {
         };
         int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) return fail(errorOf(db, rc, path, "open"));
+        // SQLite quietly opens a file it may not write read-only; the first write would fail.
+        if (sqlite3_db_readonly(db, "main") == 1) return fail(refusal(path, "opened read-only"));
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
@@ -296,14 +312,19 @@ class Store {
         std::string mode = checkText(db, "PRAGMA journal_mode=WAL");
         if (mode != "wal") {
             rc = sqlite3_errcode(db);
-            if (rc == SQLITE_OK) return fail({Outcome::Failed, "no write-ahead log possible (" + mode + ")"});
+            if (rc == SQLITE_OK) return fail(refusal(path, "no write-ahead log possible (" + mode + ")"));
             return fail(errorOf(db, rc, path, "journal mode"));
         }
         if ((rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
             return fail(errorOf(db, rc, path, "synchronous"));
         // The store is a few hundred rows: checking every page at opening costs well under a
         // millisecond and finds damage before the game trusts what it reads.
-        std::string check = checkText(db, "PRAGMA quick_check");
+        // Only a check that ran and found damage condemns the file; one that could not read it
+        // says nothing about its pages.
+        int checkRc = SQLITE_OK;
+        std::string check = checkText(db, "PRAGMA quick_check", &checkRc);
+        if (checkRc != SQLITE_DONE && !isCorruption(checkRc))
+            return fail(errorOf(db, checkRc, path, "check"));
         if (check != "ok") return fail({Outcome::Corrupt, "damaged: " + check});
         if ((rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
             return fail(errorOf(db, rc, path, "schema"));
@@ -372,9 +393,14 @@ class Store {
                 if (e.outcome == Outcome::Ok) return;
             }
         }
-        Log::error("stored preferences: cannot use " + path + " (" + e.why +
-                   "); values are kept in memory for this session only");
-        openMemory(e.outcome == Outcome::Failed ? readRowsReadOnly(path) : std::vector<Row>{});
+        if (e.outcome == Outcome::Denied)
+            Log::error("stored preferences: " + path + " may not be opened for writing (" + e.why +
+                       "); the file is left as it is and values are kept in memory for this session only");
+        else
+            Log::error("stored preferences: cannot use " + path + " (" + e.why +
+                       "); values are kept in memory for this session only");
+        const bool keepsValues = e.outcome == Outcome::Failed || e.outcome == Outcome::Denied;
+        openMemory(keepsValues ? readRowsReadOnly(path) : std::vector<Row>{});
     }
 
     // After a failed statement: true when the store was replaced and the statement may be retried.

@@ -4,10 +4,13 @@
 // at most its last moment's writes and never the store.
 //
 // A key holds one kind: reading an int key that holds a string gives the fallback, and so does
-// the reverse; a write of the other kind replaces it. A store file that is not a readable
-// database is moved aside to prefs.sqlite.corrupt-<time> and a fresh one is started; when the
-// data folder cannot be written the values are kept in memory for this run. Both are logged as
-// errors, and the game plays on. Safe to call from any thread.
+// the reverse; a write of the other kind replaces it. A store file that opens but fails its
+// integrity check, or is not a database (or is a folder), is moved aside to
+// prefs.sqlite.corrupt-<time> and a fresh one is started. A file the game may not open for
+// writing (its permissions, an immutable file) is left as it is, and so is one in a folder that
+// cannot be written or that another process holds locked: the values are then kept in memory for
+// this run, starting from what the file holds where it can be read. All are logged as errors,
+// and the game plays on. Safe to call from any thread.
 #include <string>
 
 namespace velmora {

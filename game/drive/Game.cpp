@@ -4,7 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Platform.h"
+#include "engine/platform/DeviceServices.h"
 #include "engine/render/Camera.h"
 #include "engine/spline/Spline.h"
 #include "engine/ui/Button.h"
@@ -119,7 +119,7 @@ Routine Game::startGame(int type) {
     else
         AnalyticsService::DoubleParameter("Game_Status", "Quick Mode", "Game_Start");
     AnalyticsService::DoubleParameter("Connectivity", "Game_Inside",
-                                      Platform::internetReachability() != 0 ? "Connect" : "DisConnect");
+                                      DeviceServices::internetReachability() != 0 ? "Connect" : "DisConnect");
     need(resourceManager, "ResourcesManager").Initialize();
     co_await nextFrame();
 

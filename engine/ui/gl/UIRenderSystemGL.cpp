@@ -2,12 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Bootstrap.h"
-#include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/UISystem.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 
@@ -16,17 +14,18 @@ namespace velmora {
 namespace {
 
 // Typed text for the OnGUI text fields.
-void forwardTextInput(const SDL_Event& e) {
-    if (e.type == SDL_TEXTINPUT) GUI::typeText(e.text.text);
+void forwardTextInput(const std::string& utf8) {
+    GUI::typeText(utf8);
 }
 
 void listenForText() {
-    using Listener = void (*)(const SDL_Event&);
-    auto& list = Platform::eventListeners;
-    bool present = std::any_of(list.begin(), list.end(), [](const std::function<void(const SDL_Event&)>& f) {
-        auto* t = f.target<Listener>();
-        return t && *t == &forwardTextInput;
-    });
+    using Listener = void (*)(const std::string&);
+    auto& list = Window::textListeners;
+    bool present =
+        std::any_of(list.begin(), list.end(), [](const std::function<void(const std::string&)>& f) {
+            auto* t = f.target<Listener>();
+            return t && *t == &forwardTextInput;
+        });
     if (!present) list.push_back(&forwardTextInput);
 }
 
@@ -35,8 +34,8 @@ std::unique_ptr<EngineSystem> makeUISystem(const EngineOptions&) {
 }
 
 std::unique_ptr<EngineSystem> makeUIRenderSystem(const EngineOptions&) {
-    Platform* p = Platform::current();
-    if (!p || !p->hasGL()) return nullptr;
+    Window* w = Window::current();
+    if (!w || !w->hasGL()) return nullptr;
     auto sys = std::make_unique<UIRenderSystemGL>();
     std::string error;
     if (!sys->init(&error)) {

@@ -1,10 +1,12 @@
-#include "engine/platform/Platform.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Bootstrap.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/platform/DeviceServices.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
@@ -24,11 +26,11 @@ class OffscreenPlatform : public ::testing::Test {
     void SetUp() override {
         Input::resetStatics();
         Application::resetStatics();
-        PlatformConfig cfg;
-        cfg.mode = PlatformMode::Offscreen;
+        WindowConfig cfg;
+        cfg.mode = WindowMode::Offscreen;
         cfg.width = 160;
         cfg.height = 90;
-        platform = Platform::create(cfg);
+        platform = SdlWindow::create(cfg);
         if (!platform) GTEST_SKIP() << "no offscreen GL context on this machine";
     }
     void TearDown() override {
@@ -43,7 +45,7 @@ class OffscreenPlatform : public ::testing::Test {
         platform->pumpEvents();
         Input::beginFrame();
     }
-    std::unique_ptr<Platform> platform;
+    std::unique_ptr<SdlWindow> platform;
 };
 
 SDL_Event mouseButton(Uint32 type, int x, int y) {
@@ -76,12 +78,13 @@ SDL_Event key(Uint32 type, SDL_Keycode k) {
 
 TEST_F(OffscreenPlatform, OpensAGL33CoreContextAndTellsTheScreenSize) {
     EXPECT_TRUE(platform->hasGL());
-    EXPECT_EQ(Platform::current(), platform.get());
+    EXPECT_EQ(Window::current(), platform.get());
     EXPECT_GE(epoxy_gl_version(), 33);
     EXPECT_EQ(Screen::width, 160);
     EXPECT_EQ(Screen::height, 90);
     EXPECT_FALSE(DeviceInfo::current().graphicsDeviceName.empty());
-    EXPECT_EQ(Platform::create({}), nullptr) << "only one platform may be open";
+    EXPECT_EQ(Window::create({}), nullptr) << "only one window may be open";
+    EXPECT_EQ(SdlWindow::create({}), nullptr) << "only one window may be open";
 }
 
 TEST_F(OffscreenPlatform, CapturesAndSavesTheDrawnFrame) {
@@ -191,9 +194,9 @@ TEST_F(OffscreenPlatform, ScreenFollowsTheWindowSize) {
 
 TEST_F(OffscreenPlatform, EventListenersSeeRawEvents) {
     int seen = 0;
-    Platform::eventListeners.push_back([&](const SDL_Event& e) { seen += e.type == SDL_KEYDOWN; });
+    SdlWindow::eventListeners.push_back([&](const SDL_Event& e) { seen += e.type == SDL_KEYDOWN; });
     deliver(key(SDL_KEYDOWN, SDLK_a));
-    Platform::eventListeners.clear();
+    SdlWindow::eventListeners.clear();
     EXPECT_EQ(seen, 1);
 }
 
@@ -215,7 +218,7 @@ TEST(PlatformUrl, OnlyWebAndMailLinksAreOpened) {
         {"ftp://example.org", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Platform::isOpenableURL(c.url), c.ok) << c.url;
+        EXPECT_EQ(DeviceServices::isOpenableURL(c.url), c.ok) << c.url;
 }
 
 TEST(PlatformUrl, StartsTheHandlerWithTheUrlAsOneArgument) {
@@ -226,12 +229,12 @@ TEST(PlatformUrl, StartsTheHandlerWithTheUrlAsOneArgument) {
     fs::current_path(dir);
     // `touch` stands in for the desktop's handler: it creates the file its argument names, so
     // the whole URL (with its ';' and blank) must arrive as one argument, not through a shell.
-    Platform::urlOpener = "touch";
-    EXPECT_TRUE(Platform::OpenURL("https://x;y z"));
-    EXPECT_FALSE(Platform::OpenURL("file:///etc/passwd"));
-    Platform::urlOpener = "velmora-no-such-program";
-    EXPECT_FALSE(Platform::OpenURL("https://example.org"));
-    Platform::urlOpener = "xdg-open";
+    DeviceServices::urlOpener = "touch";
+    EXPECT_TRUE(DeviceServices::OpenURL("https://x;y z"));
+    EXPECT_FALSE(DeviceServices::OpenURL("file:///etc/passwd"));
+    DeviceServices::urlOpener = "velmora-no-such-program";
+    EXPECT_FALSE(DeviceServices::OpenURL("https://example.org"));
+    DeviceServices::urlOpener = "xdg-open";
     for (int i = 0; i < 300 && !fs::exists(dir / "https:" / "x;y z"); ++i)
         SDL_Delay(10);
     EXPECT_TRUE(fs::exists(dir / "https:" / "x;y z"));
@@ -254,8 +257,8 @@ TEST(PlatformReachability, ReadsTheDefaultRouteOfAnInterfaceThatIsUp) {
         {"", 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Platform::reachabilityFromRouteTable(header + c.rows), c.expected) << c.rows;
-    EXPECT_EQ(Platform::reachabilityFromRouteTable("garbage"), 0);
+        EXPECT_EQ(DeviceServices::reachabilityFromRouteTable(header + c.rows), c.expected) << c.rows;
+    EXPECT_EQ(DeviceServices::reachabilityFromRouteTable("garbage"), 0);
 
     const std::string zero(32, '0');
     const std::string v6[] = {
@@ -269,8 +272,8 @@ TEST(PlatformReachability, ReadsTheDefaultRouteOfAnInterfaceThatIsUp) {
     };
     const int v6Expected[] = {1, 0, 0, 0};
     for (size_t i = 0; i < std::size(v6); ++i)
-        EXPECT_EQ(Platform::reachabilityFromIpv6RouteTable(v6[i]), v6Expected[i]) << v6[i];
-    int live = Platform::internetReachability();
+        EXPECT_EQ(DeviceServices::reachabilityFromIpv6RouteTable(v6[i]), v6Expected[i]) << v6[i];
+    int live = DeviceServices::internetReachability();
     EXPECT_TRUE(live == 0 || live == 1);
 }
 
@@ -312,8 +315,8 @@ TEST(Bootstrap, HeadlessStartAddsTheModulesSystemsInFrameOrder) {
     o.width = 640;
     o.height = 360;
     ASSERT_TRUE(startEngine(o));
-    EXPECT_NE(Platform::current(), nullptr);
-    EXPECT_FALSE(Platform::current()->hasGL());
+    EXPECT_NE(Window::current(), nullptr);
+    EXPECT_FALSE(Window::current()->hasGL());
     EXPECT_EQ(Screen::width, 640);
     EXPECT_EQ(Screen::height, 360);
     Engine::instance().tick(1.0f / 30);
@@ -321,8 +324,30 @@ TEST(Bootstrap, HeadlessStartAddsTheModulesSystemsInFrameOrder) {
     Texture t;
     EXPECT_FALSE(captureFrame(t)) << "no frame without GL";
     stopEngine();
-    EXPECT_EQ(Platform::current(), nullptr);
+    EXPECT_EQ(Window::current(), nullptr);
     Bootstrap::extraSystems.clear();
     Bootstrap::extraRenderSystems.clear();
     Screen::resetStatics();
+}
+
+TEST(SdlWindowSize, AWindowLargerThanTheUsableAreaIsCutDownToIt) {
+    struct Case {
+        int w, h, usableW, usableH;
+        int expectW, expectH;
+        bool cut;
+    };
+    const Case cases[] = {
+        {1280, 720, 1920, 1040, 1280, 720, false},   // fits
+        {1920, 1040, 1920, 1040, 1920, 1040, false}, // exactly the usable area
+        {99999, 99999, 800, 600, 800, 600, true},
+        {1921, 720, 1920, 1040, 1920, 720, true},   // too wide only
+        {1280, 1041, 1920, 1040, 1280, 1040, true}, // too tall only
+        {1280, 720, 0, 0, 1280, 720, false},        // area unknown
+    };
+    for (const Case& c : cases) {
+        int w = c.w, h = c.h;
+        EXPECT_EQ(SdlWindow::fitToUsableArea(w, h, c.usableW, c.usableH), c.cut) << c.w << "x" << c.h;
+        EXPECT_EQ(w, c.expectW) << c.w << "x" << c.h << " in " << c.usableW << "x" << c.usableH;
+        EXPECT_EQ(h, c.expectH) << c.w << "x" << c.h << " in " << c.usableW << "x" << c.usableH;
+    }
 }

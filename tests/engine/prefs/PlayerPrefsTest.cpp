@@ -13,6 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <grp.h>
+#include <iostream>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -443,6 +448,117 @@ TEST_F(PlayerPrefsTest, LockedStoreIsNeitherMovedAsideNorLost) {
     PlayerPrefs::open(file.string());
     EXPECT_EQ(PlayerPrefs::GetInt("tierUnlocked"), 3);
     EXPECT_TRUE(PlayerPrefs::isPersistent());
+}
+
+// Sets or clears the file's immutable flag (chattr +i): even root may then not open it for
+// writing (EPERM). False where the file system or the process's capabilities do not allow it.
+bool setImmutable(const fs::path& p, bool on) {
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// What a session of the game sees of a store it may not write: runs in a child process that, as
+// root (whom permission bits do not stop), first becomes an unprivileged user. Returns "read
+// <value before> persistent <0|1> set <value after writing> logged <0|1>", or "no user" when the
+// child could not drop its privileges.
+std::string sessionAsPlayer(const fs::path& file, bool dropPrivileges) {
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    pid_t pid = fork();
+    if (pid < 0) return "no fork";
+    if (pid == 0) {
+        ::close(out[0]);
+        auto report = [&](const std::string& text) {
+            if (::write(out[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(3);
+            _exit(0);
+        };
+        constexpr uid_t kNobody = 65534;
+        if (dropPrivileges && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            report("no user");
+        Log::startCapture();
+        PlayerPrefs::open(file.string());
+        int before = PlayerPrefs::GetInt("tierUnlocked", -1);
+        bool persistent = PlayerPrefs::isPersistent();
+        PlayerPrefs::SetInt("tierUnlocked", 7);
+        int after = PlayerPrefs::GetInt("tierUnlocked", -1);
+        bool logged = Log::contains("may not be opened for writing");
+        PlayerPrefs::close();
+        report("read " + std::to_string(before) + " persistent " + std::to_string(persistent) + " set " +
+               std::to_string(after) + " logged " + std::to_string(logged));
+    }
+    ::close(out[1]);
+    std::string text;
+    char buf[256];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child ended with " + std::to_string(status);
+    return text;
+}
+
+// The player's progress in a file the game may not open for writing (made by another user, or
+// protected by the system) is not damage: the file stays where it is, untouched, and the session
+// plays on in memory, starting from whatever of it could be read.
+TEST_F(PlayerPrefsTest, StoreThePlayerMayNotWriteIsLeftAsItIs) {
+    struct Case {
+        const char* name;
+        std::function<bool(const fs::path&)> protect; // false: cannot be set up here
+        std::function<void(const fs::path&)> release;
+        bool dropPrivileges;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"no permission to read or write (mode 000)",
+         [](const fs::path& p) { return chmod(p.c_str(), 0) == 0; }, [](const fs::path&) {}, true,
+         "read -1 persistent 0 set 7 logged 1"},
+        {"read-only permission (mode 444)", [](const fs::path& p) { return chmod(p.c_str(), 0444) == 0; },
+         [](const fs::path&) {}, true, "read 3 persistent 0 set 7 logged 1"},
+        {"an immutable file (EPERM even for root)", [](const fs::path& p) { return setImmutable(p, true); },
+         [](const fs::path& p) { setImmutable(p, false); }, false, "read 3 persistent 0 set 7 logged 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path sub = dir / "case";
+        fs::remove_all(sub);
+        fs::create_directories(sub);
+        // A folder the player may write: the file could be moved aside, and must not be.
+        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        fs::permissions(sub, fs::perms::all);
+        const fs::path p = sub / "prefs.sqlite";
+        PlayerPrefs::open(p.string());
+        PlayerPrefs::SetInt("tierUnlocked", 3);
+        PlayerPrefs::close();
+        const std::string before = readFile(p);
+        ASSERT_FALSE(before.empty());
+        if (!c.protect(p)) {
+            std::cout << "[  NOTE    ] not set up on this machine: " << c.name << "\n";
+            continue;
+        }
+        std::string seen = sessionAsPlayer(p, c.dropPrivileges);
+        c.release(p);
+        if (seen == "no user") {
+            std::cout << "[  NOTE    ] no unprivileged user for: " << c.name << "\n";
+            continue;
+        }
+        EXPECT_EQ(seen, c.expected);
+        EXPECT_TRUE(movedAside(sub).empty()) << "the store was moved aside";
+        chmod(p.c_str(), 0600);
+        EXPECT_TRUE(readFile(p) == before) << "the store was changed";
+        PlayerPrefs::open(p.string());
+        EXPECT_EQ(PlayerPrefs::GetInt("tierUnlocked"), 3) << "the progress is gone";
+        PlayerPrefs::close();
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "UITestSupport.h"
 
 #include "engine/platform/Bootstrap.h"
-#include "engine/platform/Platform.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/UIDrawList.h"
@@ -163,13 +163,13 @@ TEST_F(UIDraw, OnGUITextFieldTakesTypedTextOnceFocused) {
 
 class UIDrawGL : public UITest {
   protected:
-    std::unique_ptr<Platform> platform;
+    std::unique_ptr<Window> platform;
     void SetUp() override {
-        PlatformConfig cfg;
-        cfg.mode = PlatformMode::Offscreen;
+        WindowConfig cfg;
+        cfg.mode = WindowMode::Offscreen;
         cfg.width = 320;
         cfg.height = 240;
-        platform = Platform::create(cfg);
+        platform = Window::create(cfg);
         if (!platform || !platform->hasGL()) GTEST_SKIP() << "no offscreen GL context on this machine";
     }
     // The UI's GL objects go while their context is still there.
@@ -269,7 +269,7 @@ TEST_F(UIDrawGL, OnGUIButtonDrawnByImGuiAndClickable) {
     world.step();
     EXPECT_EQ(panel->clicks, 1);
 
-    // Typed text reaches the OnGUI fields through the platform's raw events.
+    // Typed text reaches the OnGUI fields through the window's text listeners.
     SDL_Event typed{};
     typed.type = SDL_TEXTINPUT;
     std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "жд");

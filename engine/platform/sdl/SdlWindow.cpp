@@ -1,10 +1,11 @@
-#include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlWindow.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/sdl/DisplayConnection.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
@@ -12,25 +13,15 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
-#include <fstream>
-#include <spawn.h>
-#include <sstream>
-#include <sys/wait.h>
-#include <thread>
+#include <cstdint>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
-extern char** environ;
-
 namespace velmora {
 
 namespace {
-
-Platform* gCurrent = nullptr;
 
 // Mesa keeps allocations for the life of the process from context creation and from compiling
 // shaders on the first draws, in code the leak checker cannot unwind (so suppressions cannot
@@ -126,124 +117,173 @@ bool isSoftwareRenderer() {
            name.find("swrast") != std::string::npos;
 }
 
-} // namespace
-
-Platform* Platform::current() {
-    return gCurrent;
+// What the game may tell about the graphics device, read with the context current.
+void readGraphicsDevice() {
+    auto str = [](GLenum e) {
+        const GLubyte* s = glGetString(e);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+    };
+    int memoryMB = 0;
+    if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
+        GLint kb = 0;
+        glGetIntegerv(GL_GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX, &kb);
+        memoryMB = kb / 1024;
+    } else if (epoxy_has_gl_extension("GL_ATI_meminfo")) {
+        GLint free[4] = {0, 0, 0, 0}; // only the free texture memory is told
+        glGetIntegerv(GL_TEXTURE_FREE_MEMORY_ATI, free);
+        memoryMB = free[0] / 1024;
+    }
+    glGetError(); // a driver that lists an extension it does not serve must not leave an error
+    DeviceInfo::setGraphicsDevice(str(GL_RENDERER), str(GL_VERSION), memoryMB);
 }
 
-std::unique_ptr<Platform> Platform::create(const PlatformConfig& cfg) {
-    if (gCurrent) {
-        Log::error("Platform::create: a platform is already open");
+} // namespace
+
+bool SdlWindow::fitToUsableArea(int& width, int& height, int usableWidth, int usableHeight) {
+    bool cut = false;
+    if (usableWidth > 0 && width > usableWidth) {
+        width = usableWidth;
+        cut = true;
+    }
+    if (usableHeight > 0 && height > usableHeight) {
+        height = usableHeight;
+        cut = true;
+    }
+    return cut;
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::create(const WindowConfig& config, std::string* error) {
+    if (!mayOpen(error)) return nullptr;
+    std::unique_ptr<SdlWindow> w(
+        new SdlWindow(config.mode == WindowMode::Offscreen ? WindowMode::Offscreen : WindowMode::Window));
+    std::string why;
+    if (!w->open(config, why)) {
+        Log::error(why);
+        if (error) *error = why;
         return nullptr;
     }
-    std::unique_ptr<Platform> p(new Platform());
-    p->mode_ = cfg.mode;
-    p->width_ = std::max(1, cfg.width);
-    p->height_ = std::max(1, cfg.height);
-    gCurrent = p.get();
-    Screen::width = p->width_;
-    Screen::height = p->height_;
-    if (cfg.mode == PlatformMode::None) return p;
+    return w;
+}
 
-    if (cfg.mode == PlatformMode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+bool SdlWindow::open(const WindowConfig& cfg, std::string& why) {
+    setSize(cfg.width, cfg.height);
+    if (mode_ == WindowMode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // Touches arrive as finger events only; we make the pointer from the first finger ourselves.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     pauseLeakChecks();
-    p->leakChecksPaused_ = true;
+    leakChecksPaused_ = true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::error(std::string("SDL video could not start: ") + SDL_GetError());
-        return nullptr;
+        why = std::string("SDL video could not start: ") + SDL_GetError();
+        return false;
     }
-    p->sdlVideo_ = true;
+    sdlVideo_ = true;
 
     Uint32 flags = SDL_WINDOW_OPENGL;
-    if (cfg.mode == PlatformMode::Window) {
+    int width = width_, height = height_;
+    if (mode_ == WindowMode::Window) {
         flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_Rect usable{};
+        if (!cfg.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+            fitToUsableArea(width, height, usable.w, usable.h))
+            Log::info("a window of " + std::to_string(width_) + "x" + std::to_string(height_) +
+                      " does not fit the display's usable area of " + std::to_string(usable.w) + "x" +
+                      std::to_string(usable.h) + ": opening it at " + std::to_string(width) + "x" +
+                      std::to_string(height));
     } else {
         flags |= SDL_WINDOW_HIDDEN;
     }
     // Multisampling smooths the window's edges on a GPU; software GL would pay for it on every
     // pixel, and offscreen frames stay exact for pixel checks. The window stays hidden until
     // its final context exists.
-    int samples = cfg.mode == PlatformMode::Window ? 4 : 0;
+    int samples = mode_ == WindowMode::Window ? 4 : 0;
     for (;;) {
         setGLAttributes(samples);
-        p->window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      p->width_, p->height_, flags | SDL_WINDOW_HIDDEN);
-        if (p->window_) p->glContext_ = SDL_GL_CreateContext(p->window_);
-        bool retry = samples > 0 && (!p->glContext_ || isSoftwareRenderer());
+        window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                   height, flags | SDL_WINDOW_HIDDEN);
+        if (window_) {
+            DisplayConnection::watch(window_);
+            glContext_ = SDL_GL_CreateContext(window_);
+        }
+        bool retry = samples > 0 && (!glContext_ || isSoftwareRenderer());
         if (!retry) break;
-        if (p->glContext_) SDL_GL_DeleteContext(p->glContext_);
-        if (p->window_) SDL_DestroyWindow(p->window_);
-        p->glContext_ = nullptr;
-        p->window_ = nullptr;
+        if (glContext_) SDL_GL_DeleteContext(glContext_);
+        if (window_) SDL_DestroyWindow(window_);
+        glContext_ = nullptr;
+        window_ = nullptr;
         samples = 0;
     }
-    if (!p->window_ || !p->glContext_) {
-        Log::error(std::string("no OpenGL 3.3 window: ") + SDL_GetError());
-        return nullptr;
+    if (!window_ || !glContext_) {
+        why = "no OpenGL 3.3 window of " + std::to_string(width) + "x" + std::to_string(height) + ": " +
+              SDL_GetError();
+        return false;
     }
-    if (cfg.mode == PlatformMode::Window) SDL_ShowWindow(p->window_);
-    SDL_GL_MakeCurrent(p->window_, p->glContext_);
+    if (mode_ == WindowMode::Window) SDL_ShowWindow(window_);
+    SDL_GL_MakeCurrent(window_, glContext_);
     if (epoxy_gl_version() < 33) {
-        Log::error("OpenGL 3.3 is needed, the driver gives " + std::to_string(epoxy_gl_version()));
-        return nullptr;
+        why = "OpenGL 3.3 is needed, the driver gives " + std::to_string(epoxy_gl_version());
+        return false;
     }
-    if (cfg.mode == PlatformMode::Window && cfg.vsync) {
+    if (mode_ == WindowMode::Window && cfg.vsync) {
         // Adaptive vsync where the driver has it, plain vsync otherwise.
         if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     } else {
         SDL_GL_SetSwapInterval(0);
     }
-    p->fullscreen_ = cfg.fullscreen && cfg.mode == PlatformMode::Window;
-    Screen::fullScreen = p->fullscreen_;
+    fullscreen_ = cfg.fullscreen && mode_ == WindowMode::Window;
+    Screen::fullScreen = fullscreen_;
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::dpi = ddpi;
-    p->updateSize();
-    DeviceInfo::readGraphicsDevice();
+    updateSize();
+    readGraphicsDevice();
+    DisplayConnection::returnToFrameOnLoss();
     Log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " + std::to_string(p->width_) +
-              "x" + std::to_string(p->height_) + " pixels");
-    return p;
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " + std::to_string(width_) + "x" +
+              std::to_string(height_) + " pixels");
+    return true;
 }
 
-Platform::~Platform() {
+SdlWindow::~SdlWindow() {
+    // Destroying a window waits for the server to confirm it; a dead server never does. The
+    // process is about to end: the window and its context go with it.
+    if (lost_ || DisplayConnection::lost()) return;
     if (glContext_) SDL_GL_DeleteContext(glContext_);
     if (window_) SDL_DestroyWindow(window_);
+    DisplayConnection::forget();
     if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (leakChecksPaused_) resumeLeakChecks();
-    if (gCurrent == this) gCurrent = nullptr;
 }
 
-void Platform::updateSize() {
-    if (!window_) return;
+bool SdlWindow::displayLost() {
+    if (lost_) return true;
+    if (!DisplayConnection::lost()) return false;
+    lost_ = true;
+    DisplayConnection::acknowledge();
+    return true;
+}
+
+void SdlWindow::updateSize() {
+    if (!window_ || lost_) return;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
-    if (w > 0 && h > 0) {
-        width_ = w;
-        height_ = h;
-    }
-    Screen::width = width_;
-    Screen::height = height_;
+    setSize(w > 0 ? w : width_, h > 0 ? h : height_);
 }
 
-void Platform::setFullscreen(bool on) {
-    if (mode_ != PlatformMode::Window || !window_) {
+void SdlWindow::setFullscreen(bool on) {
+    if (mode_ != WindowMode::Window || !window_ || displayLost()) {
         Screen::fullScreen = fullscreen_;
         return;
     }
     if (on != fullscreen_ && SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         fullscreen_ = on;
     Screen::fullScreen = fullscreen_;
-    updateSize();
+    if (!displayLost()) updateSize();
 }
 
-int Platform::touchIdFor(long long sdlFinger, bool create) {
+int SdlWindow::touchIdFor(long long sdlFinger, bool create) {
     for (size_t i = 0; i < fingers_.size(); ++i)
         if (fingers_[i] == sdlFinger) return static_cast<int>(i);
     if (!create) return -1;
@@ -257,18 +297,19 @@ int Platform::touchIdFor(long long sdlFinger, bool create) {
     return static_cast<int>(fingers_.size() - 1);
 }
 
-void Platform::pumpEvents() {
-    if (!sdlVideo_) return;
+void SdlWindow::pumpEvents() {
+    if (!sdlVideo_ || displayLost()) return;
     if (Screen::fullScreen != fullscreen_) setFullscreen(Screen::fullScreen);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (!displayLost() && SDL_PollEvent(&e)) {
         for (auto& l : eventListeners)
             l(e);
         handle(e);
     }
+    displayLost();
 }
 
-void Platform::handle(const SDL_Event& e) {
+void SdlWindow::handle(const SDL_Event& e) {
     // Window units -> pixels with the origin at the bottom left.
     auto toPixels = [&](float x, float y) {
         float sx = windowWidth_ > 0 ? float(width_) / float(windowWidth_) : 1.0f;
@@ -346,6 +387,10 @@ void Platform::handle(const SDL_Event& e) {
         }
         break;
     }
+    case SDL_TEXTINPUT:
+        for (auto& l : textListeners)
+            l(e.text.text);
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (e.key.repeat) break;
@@ -367,9 +412,9 @@ void Platform::handle(const SDL_Event& e) {
     }
 }
 
-void Platform::present() {
-    if (!glContext_) return;
-    if (mode_ == PlatformMode::Window) {
+void SdlWindow::present() {
+    if (!glContext_ || displayLost()) return;
+    if (mode_ == WindowMode::Window) {
         if (retainFrames_) {
             Texture t;
             haveRetained_ = readBackBuffer(t);
@@ -378,12 +423,13 @@ void Platform::present() {
             retainedH_ = t.height;
         }
         SDL_GL_SwapWindow(window_);
+        displayLost();
     } else {
         glFlush();
     }
 }
 
-bool Platform::readBackBuffer(Texture& out) {
+bool SdlWindow::readBackBuffer(Texture& out) {
     if (!glContext_) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
@@ -398,9 +444,9 @@ bool Platform::readBackBuffer(Texture& out) {
     return glGetError() == GL_NO_ERROR;
 }
 
-bool Platform::captureFrame(Texture& out) {
+bool SdlWindow::captureFrame(Texture& out) {
     if (!glContext_) return false;
-    if (mode_ == PlatformMode::Window && haveRetained_) {
+    if (mode_ == WindowMode::Window && haveRetained_) {
         out.width = retainedW_;
         out.height = retainedH_;
         out.pixels = retained_;
@@ -410,7 +456,7 @@ bool Platform::captureFrame(Texture& out) {
     return readBackBuffer(out);
 }
 
-bool Platform::saveScreenshot(const std::string& path) {
+bool SdlWindow::saveScreenshot(const std::string& path) {
     Texture t;
     if (!captureFrame(t) || t.width <= 0 || t.height <= 0) return false;
     // PNG rows run top to bottom; ours bottom to top.
@@ -430,89 +476,6 @@ bool Platform::saveScreenshot(const std::string& path) {
         return false;
     }
     return true;
-}
-
-// ---------------------------------------------------------------- device services
-
-bool Platform::isOpenableURL(const std::string& url) {
-    auto startsWith = [&](const char* scheme) {
-        size_t n = std::strlen(scheme);
-        if (url.size() <= n) return false;
-        for (size_t i = 0; i < n; ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-        return true;
-    };
-    if (!startsWith("http://") && !startsWith("https://") && !startsWith("mailto:")) return false;
-    return std::none_of(url.begin(), url.end(), [](char c) {
-        auto u = static_cast<unsigned char>(c);
-        return u < 0x20 || u == 0x7f;
-    });
-}
-
-bool Platform::OpenURL(const std::string& url) {
-    if (!isOpenableURL(url)) {
-        Log::error("OpenURL refused: " + url);
-        return false;
-    }
-    // An argument vector, never a shell line: the URL cannot become a command.
-    std::string prog = urlOpener;
-    std::vector<char*> argv{prog.data(), const_cast<char*>(url.c_str()), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (rc != 0) {
-        Log::error("OpenURL: " + prog + " could not be started: " + std::strerror(rc));
-        return false;
-    }
-    // Reap the handler when it exits so it leaves no zombie.
-    std::thread([pid] {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }).detach();
-    return true;
-}
-
-int Platform::reachabilityFromRouteTable(const std::string& table) {
-    std::istringstream in(table);
-    std::string line;
-    std::getline(in, line); // header
-    while (std::getline(in, line)) {
-        std::istringstream row(line);
-        std::string iface, dest, gateway, flags;
-        if (!(row >> iface >> dest >> gateway >> flags)) continue;
-        if (iface == "lo") continue;
-        unsigned long f = std::strtoul(flags.c_str(), nullptr, 16);
-        constexpr unsigned long kRouteUp = 0x1;
-        if (dest == "00000000" && (f & kRouteUp)) return 1;
-    }
-    return 0;
-}
-
-int Platform::reachabilityFromIpv6RouteTable(const std::string& table) {
-    // dest, dest prefix, source, source prefix, next hop, metric, refs, use, flags, interface
-    std::istringstream in(table);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream row(line);
-        std::string dest, destLen, src, srcLen, hop, metric, refs, use, flags, iface;
-        if (!(row >> dest >> destLen >> src >> srcLen >> hop >> metric >> refs >> use >> flags >> iface))
-            continue;
-        if (iface == "lo" || destLen != "00" || dest != std::string(32, '0')) continue;
-        unsigned long f = std::strtoul(flags.c_str(), nullptr, 16);
-        constexpr unsigned long kRouteUp = 0x1, kRouteReject = 0x200;
-        if ((f & kRouteUp) && !(f & kRouteReject)) return 1;
-    }
-    return 0;
-}
-
-int Platform::internetReachability() {
-    auto read = [](const char* path) {
-        std::ifstream f(path);
-        std::stringstream ss;
-        if (f) ss << f.rdbuf();
-        return ss.str();
-    };
-    if (reachabilityFromRouteTable(read("/proc/net/route"))) return 1;
-    return reachabilityFromIpv6RouteTable(read("/proc/net/ipv6_route"));
 }
 
 } // namespace velmora
