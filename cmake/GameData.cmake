@@ -3,7 +3,7 @@
 #   layouts/   UI layouts              <- authoring/**/layouts/*.json
 #   fonts/     the DejaVu faces        <- Debian's fonts-dejavu-core, at build time
 # The build copies it into data/ beside the executable (engine/platform/GameData finds it there),
-# again whenever a source file changes.
+# again whenever a source file changes; the install copies the same list.
 set(VELMORA_BUILD_DATA ${CMAKE_BINARY_DIR}/data)
 
 find_path(VELMORA_DEJAVU_DIR DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH
@@ -56,4 +56,11 @@ add_custom_target(velmora_game_data ALL DEPENDS ${copies})
 function(velmora_data_beside dir)
   file(MAKE_DIRECTORY ${dir})
   file(CREATE_LINK ${VELMORA_BUILD_DATA} ${dir}/data SYMBOLIC)
+endfunction()
+
+function(velmora_install_game_data destination)
+  foreach(src name IN ZIP_LISTS velmora_data_sources velmora_data_names)
+    cmake_path(GET name PARENT_PATH sub)
+    install(FILES ${src} DESTINATION ${destination}/${sub})
+  endforeach()
 endfunction()
