@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Bootstrap.h"
+#include "engine/platform/GameData.h"
 #include "engine/platform/Window.h"
 
 #include <cstdio>
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!opt.dataDir.empty()) Application::setPersistentDataPath(opt.dataDir);
+    // No scene builds without the game data; the log has named every place looked in.
+    if (GameData::folder().empty()) return 1;
     if (opt.hasSeed) Random::InitState(opt.seed);
 
     if (!opt.headless && !haveDisplay()) {

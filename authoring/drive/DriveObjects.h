@@ -11,9 +11,10 @@ namespace velmora::authoring {
 
 void buildDriveObjects(int route, GameObject* environment);
 
-// The HUD's widget layouts (paths under the source tree) and the operations their buttons name.
-inline constexpr const char* kDriveHudLayout = "authoring/drive/layouts/DriveHud.json";
-inline constexpr const char* kDriveOverlayLayout = "authoring/drive/layouts/DriveOverlay.json";
+// The HUD's widget layouts (files of the game data, from authoring/drive/layouts/) and the
+// operations their buttons name.
+inline constexpr const char* kDriveHudLayout = "layouts/DriveHud.json";
+inline constexpr const char* kDriveOverlayLayout = "layouts/DriveOverlay.json";
 void registerDriveBindings();
 
 } // namespace velmora::authoring

@@ -1,6 +1,6 @@
 #include "authoring/routes/CatenaryBuilder.h"
 
-#include "authoring/trains/MeshKit.h"
+#include "authoring/mesh/MeshKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 

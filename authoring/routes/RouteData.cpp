@@ -1,5 +1,7 @@
 #include "authoring/routes/RouteData.h"
 
+#include "engine/platform/GameData.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -25,15 +27,12 @@ float smooth(float t) {
 }
 } // namespace
 
-std::string RouteData::dataFolder() {
-    if (const char* dir = std::getenv("VELMORA_DATA_DIR")) return dir;
-    return std::string(VELMORA_SOURCE_DIR) + "/authoring/data";
-}
-
 RouteData RouteData::load(int route) {
-    std::string path = dataFolder() + "/routes/route" + std::to_string(route) + ".json";
+    std::string error;
+    std::string path = GameData::path("routes/route" + std::to_string(route) + ".json", &error);
+    if (path.empty()) throw std::runtime_error("route data: " + error);
     std::ifstream in(path);
-    if (!in) throw std::runtime_error("route data not found: " + path);
+    if (!in) throw std::runtime_error("route data: cannot read " + path);
     json j;
     try {
         in >> j;

@@ -86,10 +86,9 @@ class RouteData {
     TerrainData terrain;
     SceneryData scenery;
 
-    // Reads the route's data file; throws std::runtime_error when it is missing or malformed.
+    // Reads the route's file from the game data (routes/routeN.json); throws
+    // std::runtime_error when it is missing or malformed.
     static RouteData load(int route);
-    // The folder holding the data files.
-    static std::string dataFolder();
 
     float railHeight(float u) const;
     bool inTunnel(float u, float margin = 0) const;

@@ -1,5 +1,6 @@
 #include "authoring/routes/RouteWorld.h"
 
+#include "authoring/mesh/MeshKit.h"
 #include "authoring/routes/CatenaryBuilder.h"
 #include "authoring/routes/RouteScenes.h"
 #include "authoring/routes/SceneryBuilder.h"
@@ -8,7 +9,6 @@
 #include "authoring/routes/StructureBuilder.h"
 #include "authoring/routes/TerrainBuilder.h"
 #include "authoring/routes/TrackBuilder.h"
-#include "authoring/trains/MeshKit.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"

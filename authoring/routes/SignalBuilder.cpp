@@ -1,6 +1,6 @@
 #include "authoring/routes/SignalBuilder.h"
 
-#include "authoring/trains/MeshKit.h"
+#include "authoring/mesh/MeshKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"

@@ -2,7 +2,7 @@
 // A car body made of cross-sections along the car's z axis: one half profile (x >= 0, y up),
 // mirrored, scaled per section in width and height. Long noses are sections that shrink towards
 // the tip. Every face is flat-shaded and painted by the band of the profile it belongs to.
-#include "authoring/trains/MeshKit.h"
+#include "authoring/mesh/MeshKit.h"
 #include "engine/core/Math.h"
 #include "engine/render/Mesh.h"
 

@@ -1,8 +1,8 @@
 #include "authoring/trains/CarBuilder.h"
 
+#include "authoring/mesh/MeshKit.h"
 #include "authoring/trains/BodyLoft.h"
 #include "authoring/trains/CabInterior.h"
-#include "authoring/trains/MeshKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/platform/GameData.h"
 #include "engine/ui/GlyphAtlas.h"
 
 #include <stb_truetype.h>
@@ -75,11 +76,6 @@ std::shared_ptr<Font> Font::load(const std::string& path, std::string* error) {
     return f;
 }
 
-std::string Font::fontDirectory() {
-    if (const char* dir = std::getenv("VELMORA_FONT_DIR"); dir && *dir) return dir;
-    return "/usr/share/fonts/truetype/dejavu";
-}
-
 void Font::registerBuiltins() {
     static std::map<std::string, bool> reported;
     for (const BuiltinFace& b : kBuiltinFaces) {
@@ -88,7 +84,11 @@ void Font::registerBuiltins() {
         FontPtr font;
         for (const char* file : b.files) {
             if (!file) continue;
-            std::string path = fontDirectory() + "/" + file;
+            std::string path = GameData::path(std::string("fonts/") + file, &why);
+            if (path.empty()) {
+                tried += (tried.empty() ? "" : ", ") + std::string(file);
+                continue;
+            }
             auto& cache = loadedFonts();
             if (auto it = cache.find(path); it != cache.end()) {
                 font = it->second;
@@ -106,7 +106,7 @@ void Font::registerBuiltins() {
         } else if (!reported[b.resource]) {
             reported[b.resource] = true;
             Log::error("font " + std::string(b.resource) + " is missing: " + why + " (tried " + tried +
-                       "; the fonts-dejavu-core package provides it)");
+                       "; the build copies it from the fonts-dejavu-core package)");
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A TrueType face, measured in em pixels and rasterised on demand into the shared glyph atlas.
-// The built-in faces come from Debian's DejaVu fonts and are registered as resources:
+// The built-in faces are Debian's DejaVu fonts, which the build copies into the game data
+// (fonts/), and are registered as resources:
 //   "TallLean" condensed bold (DejaVu Sans Condensed Bold), "PRST" regular (DejaVu Sans),
 //   "Bold" (DejaVu Sans Bold), "Mono" (DejaVu Sans Mono).
 #include "engine/core/Math.h"
@@ -27,8 +28,6 @@ class Font {
     static std::shared_ptr<Font> load(const std::string& path, std::string* error = nullptr);
     // Registers the built-in faces that are not registered yet; a missing file is logged once.
     static void registerBuiltins();
-    // The folder of the DejaVu files: $VELMORA_FONT_DIR, else Debian's.
-    static std::string fontDirectory();
 
     // Metrics for an em of `em` pixels (any unit: reference pixels measure in reference pixels).
     float ascent(float em) const;

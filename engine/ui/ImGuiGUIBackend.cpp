@@ -2,15 +2,14 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/GameData.h"
 #include "engine/platform/Screen.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Utf8.h"
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace velmora {
 
@@ -48,8 +47,8 @@ ImGuiGUIBackend::ImGuiGUIBackend() : ctx_(new Context) {
     io.LogFilename = nullptr;
     for (size_t i = 0; i < std::size(kKeys); ++i)
         io.KeyMap[kImKeys[i]] = static_cast<int>(kKeys[i]);
-    std::string face = Font::fontDirectory() + "/DejaVuSans.ttf";
-    if (std::filesystem::exists(face))
+    std::string face = GameData::path("fonts/DejaVuSans.ttf");
+    if (!face.empty())
         io.Fonts->AddFontFromFileTTF(face.c_str(), 16.0f, nullptr, kGlyphRanges);
     else
         io.Fonts->AddFontDefault();

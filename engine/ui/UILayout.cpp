@@ -3,6 +3,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/GameData.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UIBindings.h"
 #include "engine/ui/Widgets.h"
@@ -565,11 +566,12 @@ bool parse(const std::string& source, json& out, std::string& label, UILayoutRep
         label = "layout";
         text = source;
     } else {
-        std::string path = UILayout::resolvePath(source);
+        std::string why;
+        std::string path = UILayout::resolvePath(source, &why);
         label = "layout " + source;
         std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            report.errors.push_back(label + ": cannot read the file");
+        if (path.empty() || !in) {
+            report.errors.push_back(label + ": cannot read the file" + (why.empty() ? "" : ": " + why));
             return false;
         }
         std::stringstream ss;
@@ -616,11 +618,9 @@ std::string UILayoutReport::summary() const {
     return s;
 }
 
-std::string UILayout::resolvePath(const std::string& path) {
-    namespace fs = std::filesystem;
-    if (fs::exists(path) || fs::path(path).is_absolute()) return path;
-    fs::path inSource = fs::path(VELMORA_SOURCE_DIR) / path;
-    return fs::exists(inSource) ? inSource.string() : path;
+std::string UILayout::resolvePath(const std::string& path, std::string* error) {
+    if (std::filesystem::path(path).is_absolute()) return path;
+    return GameData::path(path, error);
 }
 
 UILayoutReport UILayout::check(const std::string& source) {

@@ -54,13 +54,14 @@ class UILayout {
     // Builds the layout's widget tree under `parent` (nullptr: a root of the active scene) and
     // returns its root. A layout that cannot be built (bad JSON, unknown keys, operations nobody
     // registered) builds nothing: nullptr, the reason logged and put in `error`.
-    // `source` is JSON text (it starts with '{') or a file path, relative paths being tried
-    // against the working folder and then the source tree.
+    // `source` is JSON text (it starts with '{') or a file: an absolute path, or a path in the
+    // game data ("layouts/DriveHud.json").
     static GameObject* load(const std::string& source, GameObject* parent = nullptr,
                             std::string* error = nullptr);
     // Everything wrong with a layout, without building it (tests sweep every layout with this).
     static UILayoutReport check(const std::string& source);
-    static std::string resolvePath(const std::string& path);
+    // The file a layout path names; "" when a game data file is missing, with `error` saying why.
+    static std::string resolvePath(const std::string& path, std::string* error = nullptr);
 };
 
 } // namespace velmora

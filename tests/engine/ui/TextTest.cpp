@@ -2,6 +2,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/platform/GameData.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/Utf8.h"
@@ -133,7 +134,7 @@ TEST_F(TextTest, MissingFontsAreClearErrorsNotCrashes) {
     std::string error;
     EXPECT_EQ(Font::load("/nonexistent/DejaVuSans.ttf", &error), nullptr);
     EXPECT_NE(error.find("/nonexistent/DejaVuSans.ttf"), std::string::npos);
-    EXPECT_EQ(Font::load(VELMORA_SOURCE_DIR "/CMakeLists.txt", &error), nullptr);
+    EXPECT_EQ(Font::load(VELMORA_TEST_DATA "/not-a-font.ttf", &error), nullptr);
     EXPECT_NE(error.find("not a TrueType font"), std::string::npos);
 
     Log::startCapture();
@@ -145,11 +146,13 @@ TEST_F(TextTest, MissingFontsAreClearErrorsNotCrashes) {
     world.step();
     EXPECT_TRUE(Log::contains("no font registered as \"NoSuchFace\""));
 
-    // The built-in faces from a folder without them: logged, not registered, nothing breaks.
+    // The built-in faces from game data without them: logged, not registered, nothing breaks.
     Resources::resetStatics();
-    ::setenv("VELMORA_FONT_DIR", "/nonexistent-fonts", 1);
+    ::setenv("VELMORA_GAME_DATA", "/nonexistent-game-data", 1);
+    GameData::resetStatics();
     Font::registerBuiltins();
-    ::unsetenv("VELMORA_FONT_DIR");
+    ::unsetenv("VELMORA_GAME_DATA");
+    GameData::resetStatics();
     Log::stopCapture();
     EXPECT_FALSE(Resources::Has("PRST"));
     EXPECT_TRUE(Log::contains("font PRST is missing"));

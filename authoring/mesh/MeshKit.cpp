@@ -1,4 +1,4 @@
-#include "authoring/trains/MeshKit.h"
+#include "authoring/mesh/MeshKit.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
