@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kTreeFolders[] = {"engine", "game", "authoring", "app", "tests", "bench", "tools"};
 constexpr std::string_view kSourceExtensions[] = {".h", ".hpp", ".cpp", ".cc", ".cxx", ".inl", ".ipp"};
 // The libraries whose types stay in the backend folders.
-constexpr std::string_view kBackendLibraries[] = {"SDL", "OpenGL", "OpenAL"};
+constexpr std::string_view kBackendLibraries[] = {"SDL", "X11", "OpenGL", "OpenAL"};
 
 std::vector<std::string_view> words(std::string_view s) {
     std::vector<std::string_view> out;

@@ -21,6 +21,7 @@ struct HeaderGroup {
 };
 inline constexpr HeaderGroup kHeaderGroups[] = {
     {"platform", "SDL", "SDL.h SDL_* SDL2/"},
+    {"platform", "X11", "X11/"},
     {"platform", "OpenGL", "epoxy/ GL/ GLES2/ GLES3/ EGL/ KHR/"},
     {"platform", "OpenAL", "AL/"},
     {"platform", "stb", "stb_* stb/"},
@@ -37,7 +38,7 @@ inline constexpr HeaderGroup kHeaderGroups[] = {
     {"gtest", "GoogleTest", "gtest/ gmock/"},
     {"benchmark", "Google Benchmark", "benchmark/"},
     {"posix", "the system",
-     "unistd.h fcntl.h spawn.h pthread.h dirent.h dlfcn.h poll.h pwd.h sched.h "
+     "unistd.h fcntl.h spawn.h pthread.h dirent.h dlfcn.h poll.h pwd.h grp.h sched.h "
      "semaphore.h termios.h libgen.h netdb.h ifaddrs.h strings.h syslog.h execinfo.h "
      "cxxabi.h sys/ sanitizer/ netinet/ arpa/ linux/"},
     {"std", "the standard library",
