@@ -1,5 +1,7 @@
 // The velmora executable itself, run as a player's script runs it: exit status, messages, the
 // report and trace left behind.
+#include "app/drive/Printable.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,9 +127,13 @@ class Executable : public ::testing::Test {
     }
     // The drive runs: rows have reached the trace's temporary file.
     bool traceGrows() const {
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.path().filename().string().rfind(".trace.csv.tmp-", 0) == 0 && fs::file_size(e.path()) > 0)
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(dir, ec)) {
+            std::error_code gone; // the file may be renamed away meanwhile
+            if (e.path().filename().string().rfind(".trace.csv.tmp-", 0) == 0 &&
+                fs::file_size(e.path(), gone) > 0 && !gone)
                 return true;
+        }
         return false;
     }
     // A drive that stands at its first station until stopped.
@@ -201,7 +207,7 @@ struct RunCase {
 void PrintTo(const RunCase& c, std::ostream* os) {
     *os << "velmora";
     for (const auto& a : c.args)
-        *os << " " << a;
+        *os << " " << velmora::app::printable(a);
     *os << " -> exit " << c.status;
 }
 
