@@ -1,8 +1,13 @@
 // velmora: the game in a window, or headless for tests, demos and the autopilot.
+//
+// Exit status: 0 done, 1 an error ended the run (or a file could not be written), 2 a bad
+// command line, 128+N ended by signal N.
 #include "app/drive/DriveSession.h"
 #include "app/drive/Options.h"
+#include "app/drive/Printable.h"
 #include "authoring/RenderTestScene.h"
 #include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -12,8 +17,10 @@
 #include "engine/platform/GameData.h"
 #include "engine/platform/Window.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,20 +30,66 @@ namespace {
 constexpr float kHeadlessFrame = 1.0f / 30.0f;
 // A headless drive that has not ended after this much game time is stopped as unfinished.
 constexpr double kHeadlessDriveCap = 4 * 3600;
+constexpr int kBadCommandLine = 2;
+
+volatile std::sig_atomic_t gSignal = 0;
+
+// The frame loop reads the flag and ends the run at the next frame, with the files written. A
+// second signal while that is under way ends the program at once.
+extern "C" void onEndSignal(int signal) {
+    if (gSignal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    gSignal = signal;
+}
+
+void installSignalHandlers() {
+    struct sigaction sa {};
+    sa.sa_handler = onEndSignal;
+    sa.sa_flags = SA_RESTART; // a log line written to a pipe is not cut short
+    sigemptyset(&sa.sa_mask);
+    // Installed before the platform starts: SDL then leaves these signals to us.
+    for (int s : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(s, &sa, nullptr);
+}
 
 bool haveDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
+
+void printError(const std::string& message) {
+    std::fprintf(stderr, "velmora: %s\n", app::printable(message).c_str());
+}
+
+// The files asked for can be written, before anything runs.
+bool checkFiles(const app::Options& opt, std::string& error) {
+    if (!opt.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(opt.dataDir, ec);
+        if (!std::filesystem::is_directory(opt.dataDir, ec)) {
+            error = "--data-dir: cannot make the folder " + opt.dataDir + (ec ? ": " + ec.message() : "");
+            return false;
+        }
+    }
+    if (!opt.screenshot.empty() && !AtomicFile::checkWritable(opt.screenshot, error)) {
+        error = "--screenshot: " + error;
+        return false;
+    }
+    return app::DriveSession::checkOutputs(opt.run, error);
+}
 } // namespace
 
 int main(int argc, char** argv) {
+    installSignalHandlers();
     app::Options opt;
     std::string error;
     if (!app::Options::parse(std::vector<std::string>(argv + 1, argv + argc), opt, error)) {
-        std::fprintf(stderr, "velmora: %s\n", error.c_str());
-        return 2;
+        printError(error);
+        return kBadCommandLine;
     }
     if (opt.help) {
         std::fputs(app::Options::usage(), stdout);
@@ -46,11 +99,17 @@ int main(int argc, char** argv) {
         std::printf("velmora %s\n", Application::version().c_str());
         return 0;
     }
+    if (!checkFiles(opt, error)) {
+        printError(error);
+        return kBadCommandLine;
+    }
     if (!opt.dataDir.empty()) Application::setPersistentDataPath(opt.dataDir);
     // No scene builds without the game data; the log has named every place looked in.
     if (GameData::folder().empty()) return 1;
     if (opt.hasSeed) Random::InitState(opt.seed);
 
+    // Headless only when asked or when there is no display at all: a display whose window will
+    // not open is an error, not a reason to play without one.
     if (!opt.headless && !haveDisplay()) {
         Log::info(opt.screenshot.empty() ? "No display found: running headless."
                                          : "No display found: drawing offscreen for the screenshot.");
@@ -64,11 +123,11 @@ int main(int argc, char** argv) {
     eo.height = opt.height;
     eo.fullscreen = opt.fullscreen;
     if (!startEngine(eo)) {
-        Log::error("could not open a window with OpenGL 3.3; running headless");
-        eo.headless = true;
-        eo.offscreen = false;
-        opt.headless = true;
-        if (!startEngine(eo)) return 1;
+        printError(eo.headless    ? "could not start the engine"
+                   : eo.offscreen ? "could not draw offscreen with OpenGL 3.3 (the reason is logged above)"
+                                  : "could not open a window with OpenGL 3.3 (the reason is logged above)");
+        stopEngine();
+        return 1;
     }
     Application::targetFrameRate = 30;
     // A window swaps its frames away: keep a copy of each for the screenshot at the end.
@@ -80,9 +139,9 @@ int main(int argc, char** argv) {
     bool driving = false;
     if (!opt.scene.empty()) {
         if (!SceneManager::hasBuilder(opt.scene)) {
-            std::fprintf(stderr, "velmora: no scene named %s\n", opt.scene.c_str());
+            printError("no scene named " + opt.scene);
             stopEngine();
-            return 2;
+            return kBadCommandLine;
         }
         SceneManager::LoadScene(opt.scene);
     } else {
@@ -93,28 +152,34 @@ int main(int argc, char** argv) {
             opt.run.autopilot = opt.headless;
         }
         if (!session.start(opt.run, error)) {
-            std::fprintf(stderr, "velmora: %s\n", error.c_str());
+            printError(error);
             stopEngine();
-            return 2;
+            return kBadCommandLine;
         }
         driving = true;
     }
+    // A screenshot alone pictures the drive's first frame; with anything that says how long the
+    // drive runs, its last.
+    const bool firstFrameShot = !opt.screenshot.empty() && opt.frames <= 0 && opt.run.maxSeconds <= 0 &&
+                                !opt.run.autopilot && opt.run.inputScript.empty();
 
     Engine& engine = Engine::instance();
     const long firstFrame = Time::frameCount;
     auto keepGoing = [&] {
+        if (gSignal != 0 || !Application::fatalError.empty()) return false;
         long frames = Time::frameCount - firstFrame;
         if (opt.frames > 0 && frames >= opt.frames) return false;
+        if (driving && firstFrameShot && session.onScreen()) return false;
         if (driving && session.over()) {
             // In a window the result stays on screen until the player closes it.
-            if (opt.headless || !opt.screenshot.empty() || opt.run.maxSeconds > 0) return false;
+            if (opt.headless || !opt.screenshot.empty() || opt.run.maxSeconds > 0 || session.failed())
+                return false;
             std::string e;
             if (!session.finish(e)) Log::error(e);
         }
         if (driving && opt.headless && opt.run.maxSeconds <= 0 && Time::time > kHeadlessDriveCap)
             return false;
-        if (!driving && opt.headless && opt.frames <= 0 && !opt.screenshot.empty() && frames >= 1)
-            return false;
+        if (!driving && !opt.screenshot.empty() && opt.frames <= 0 && frames >= 1) return false;
         return true;
     };
     if (opt.headless) {
@@ -124,20 +189,35 @@ int main(int argc, char** argv) {
         engine.runRealtime(keepGoing);
     }
 
+    const int signal = gSignal;
     int status = 0;
-    if (!opt.screenshot.empty()) {
+    std::string failure; // what ended the run, said once
+    if (signal != 0) {
+        Log::info("ended by signal " + std::to_string(signal));
+        session.interrupt(signal);
+    } else if (!Application::fatalError.empty()) {
+        session.fail(Application::fatalError);
+        failure = Application::fatalError;
+    }
+    if (driving && session.failed()) failure = session.failure();
+    if (!failure.empty()) {
+        printError(failure);
+        status = 1;
+    }
+    // An interrupted or failed run has no frame worth keeping.
+    if (!opt.screenshot.empty() && signal == 0 && failure.empty()) {
         if (saveScreenshot(opt.screenshot)) {
             Log::info("screenshot written to " + opt.screenshot);
         } else {
-            Log::error("could not write the screenshot " + opt.screenshot);
+            printError("could not write the screenshot " + opt.screenshot);
             status = 1;
         }
     }
     if (driving && !session.finish(error)) {
-        Log::error(error);
+        printError(error);
         status = 1;
     }
     if (!Application::fatalError.empty()) status = 1;
     stopEngine();
-    return status;
+    return signal != 0 ? 128 + signal : status;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "game/control/InputController.h"
 #include "game/control/SpeedManager.h"
 #include "game/control/ThrottleManager.h"
 #include "game/drive/DriveResult.h"
@@ -49,6 +50,11 @@ float DriveProbe::throttleCounter() {
 }
 float DriveProbe::brakeCounter() {
     return Game::throttleManager ? Game::throttleManager->brakeCounter : 1.0f;
+}
+
+bool DriveProbe::loadingShown() {
+    InputController* hud = Game::inputController;
+    return hud && hud->loadingMenu && hud->loadingMenu->activeInHierarchy();
 }
 
 DriveView DriveProbe::view() {

@@ -13,6 +13,8 @@ struct DriveProbe {
     static DriveView view();
     static float throttleCounter();
     static float brakeCounter();
+    // The route's loading screen covers the view.
+    static bool loadingShown();
 
     // One trace column: its header name and how it reads the current frame.
     struct Column {

@@ -4,11 +4,13 @@
 #include "app/drive/DriveProbe.h"
 #include "app/drive/KeyboardLevers.h"
 #include "app/drive/PlayerHand.h"
+#include "app/drive/Printable.h"
 #include "app/drive/ScriptPlayer.h"
 #include "authoring/drive/MainMenuScene.h"
 #include "authoring/routes/RouteScenes.h"
 #include "authoring/sound/SoundBank.h"
 #include "authoring/trains/TrainFactory.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -18,7 +20,7 @@
 #include "game/drive/LevelManagement.h"
 #include "game/frontend/MenuScript.h"
 
-#include <fstream>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 namespace velmora::app {
@@ -26,19 +28,45 @@ namespace velmora::app {
 using namespace velmora::game;
 
 namespace {
-// Writes one trace row per frame, after the frame's game work.
+// After each frame's game work, before it is drawn: counts the frames that show the drive and
+// writes one trace row, whole.
 class DriveRecorderComponent : public Component {
   public:
-    std::FILE* file = nullptr;
+    long framesShown = 0;
+    std::shared_ptr<AtomicFile> file;
     void LateUpdate() override {
-        if (!file) return;
-        const auto& cols = DriveProbe::traceColumns();
-        for (size_t i = 0; i < cols.size(); ++i) {
-            std::fputs(cols[i].read().c_str(), file);
-            std::fputc(i + 1 < cols.size() ? ',' : '\n', file);
+        // The opening sequence is a routine, run after this frame's Update: the HUD shows it from
+        // the next frame on.
+        if (setUp_) {
+            ++framesShown;
+        } else if (!DriveProbe::loadingShown()) {
+            DriveView v = DriveProbe::view();
+            setUp_ = v.opening || v.running;
         }
+        if (!file || !file->isOpen()) return;
+        const auto& cols = DriveProbe::traceColumns();
+        std::string row;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            row += cols[i].read();
+            row += i + 1 < cols.size() ? ',' : '\n';
+        }
+        file->write(row);
     }
+
+  private:
+    bool setUp_ = false;
 };
+
+DriveRecorderComponent* recorder() {
+    GameObject* d = GameObject::Find("PlayerDriver");
+    return d ? d->GetComponent<DriveRecorderComponent>() : nullptr;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code ec1, ec2;
+    auto ca = std::filesystem::weakly_canonical(a, ec1), cb = std::filesystem::weakly_canonical(b, ec2);
+    return !ec1 && !ec2 ? ca == cb : a == b;
+}
 } // namespace
 
 void DriveSession::registerContent() {
@@ -49,8 +77,22 @@ void DriveSession::registerContent() {
     authoring::registerMainMenuScene();
 }
 
+bool DriveSession::checkOutputs(const DriveRunOptions& o, std::string& error) {
+    if (!o.reportPath.empty() && !o.tracePath.empty() && sameFile(o.reportPath, o.tracePath)) {
+        error = "--report and --trace name the same file " + printable(o.reportPath);
+        return false;
+    }
+    for (auto [option, path] : {std::pair{"--report", &o.reportPath}, std::pair{"--trace", &o.tracePath}}) {
+        if (path->empty() || AtomicFile::checkWritable(*path, error)) continue;
+        error = std::string(option) + ": " + printable(error);
+        return false;
+    }
+    return true;
+}
+
 bool DriveSession::start(const DriveRunOptions& o, std::string& error) {
     options_ = o;
+    if (!checkOutputs(o, error)) return false;
     registerContent();
     const DriveSetup& d = o.setup;
 
@@ -72,14 +114,17 @@ bool DriveSession::start(const DriveRunOptions& o, std::string& error) {
         MenuScript::roamCount = d.roam ? 1 : 0;
         MenuScript::loadedScene = d.route;
     }
-    std::string scene = "Route" + std::to_string(MenuScript::loadedScene);
-    if (!SceneManager::hasBuilder(scene)) {
-        error = "no scene " + scene;
+    scene_ = "Route" + std::to_string(MenuScript::loadedScene);
+    if (!SceneManager::hasBuilder(scene_)) {
+        error = "no scene " + scene_;
         return false;
     }
 
     InputScript script;
-    if (!o.inputScript.empty() && !InputScript::load(o.inputScript, script, error)) return false;
+    if (!o.inputScript.empty() && !InputScript::load(o.inputScript, script, error)) {
+        error = "--input-script: " + error;
+        return false;
+    }
 
     // The player's hand and whoever moves it live across the scene change to the menu.
     GameObject* driver = GameObject::Create("PlayerDriver");
@@ -95,49 +140,92 @@ bool DriveSession::start(const DriveRunOptions& o, std::string& error) {
         sp->startTime = Time::time;
         sp->throttleCounter = [] { return DriveProbe::throttleCounter(); };
         sp->brakeCounter = [] { return DriveProbe::brakeCounter(); };
+        sp->onFailure = [end = end_, path = o.inputScript](const std::string& reason) {
+            end->fail(path + ": " + reason);
+        };
     }
     if (o.keyboardLevers && !o.autopilot) {
         auto* k = driver->AddComponent<KeyboardLevers>();
         k->throttleCounter = [] { return DriveProbe::throttleCounter(); };
         k->brakeCounter = [] { return DriveProbe::brakeCounter(); };
     }
+    auto* rec = driver->AddComponent<DriveRecorderComponent>();
     if (!o.tracePath.empty()) {
-        trace_ = std::fopen(o.tracePath.c_str(), "w");
-        if (!trace_) {
-            error = "cannot write " + o.tracePath;
+        // Rows go into the temporary file as the drive runs; finish() puts it in place.
+        trace_ = std::make_shared<AtomicFile>(o.tracePath);
+        if (!trace_->open(error)) {
+            error = "--trace: " + printable(error);
+            trace_.reset();
             return false;
         }
+        std::string header;
         const auto& cols = DriveProbe::traceColumns();
         for (size_t i = 0; i < cols.size(); ++i) {
-            std::fputs(cols[i].name, trace_);
-            std::fputc(i + 1 < cols.size() ? ',' : '\n', trace_);
+            header += cols[i].name;
+            header += i + 1 < cols.size() ? ',' : '\n';
         }
-        driver->AddComponent<DriveRecorderComponent>()->file = trace_;
+        trace_->write(header);
+        rec->file = trace_;
     }
+    // A game routine that an exception ended leaves the drive without its logic: it is over.
+    Engine::routineFailed = [end = end_](const std::string& what, const std::string& where) {
+        end->fail("exception in " + where + ": " + what);
+    };
 
     startTime_ = Time::time;
     startFrame_ = Time::frameCount;
     startWall_ = std::chrono::steady_clock::now();
     Log::info("starting " + d.describe());
-    SceneManager::LoadScene(scene);
+    SceneManager::LoadScene(scene_);
     return true;
 }
 
 bool DriveSession::over() const {
+    if (end_->set()) return true;
     if (options_.maxSeconds > 0 && Time::time - startTime_ >= options_.maxSeconds) return true;
     return DriveResult::result != DriveResult::Outcome::none && SceneManager::activeSceneName() == "MainMenu";
+}
+
+bool DriveSession::onScreen() const {
+    DriveRecorderComponent* r = recorder();
+    return r && r->framesShown > 0;
+}
+
+void DriveSession::End::fail(const std::string& reason) {
+    if (!set()) error = printable(reason.empty() ? "unknown error" : reason);
+}
+
+void DriveSession::fail(const std::string& reason) {
+    end_->fail(reason);
+}
+
+void DriveSession::interrupt(int signal) {
+    if (!end_->set()) end_->signal = signal;
+}
+
+bool DriveSession::failed() const {
+    return !end_->error.empty();
+}
+
+const std::string& DriveSession::failure() const {
+    return end_->error;
 }
 
 bool DriveSession::finish(std::string& error) {
     if (finished_) return true;
     finished_ = true;
+    end_->reported = true;
+    bool ok = true;
     if (trace_) {
-        if (GameObject* d = GameObject::Find("PlayerDriver"))
-            if (auto* r = d->GetComponent<DriveRecorderComponent>()) r->file = nullptr;
-        std::fclose(trace_);
-        trace_ = nullptr;
+        if (auto* r = recorder()) r->file.reset();
+        std::string e;
+        if (!trace_->commit(e)) {
+            error = e;
+            ok = false;
+        }
+        trace_.reset();
     }
-    if (options_.reportPath.empty()) return true;
+    if (options_.reportPath.empty()) return ok;
 
     const DriveSetup& d = options_.setup;
     nlohmann::json j;
@@ -153,11 +241,16 @@ bool DriveSession::finish(std::string& error) {
     j["freeRoam"] = Game::freeRoamActive;
     j["firstStation"] = {{"chosen", Game::origSS}, {"travelled", Game::startingStation}};
     j["lastStation"] = {{"chosen", Game::origES}, {"travelled", Game::endingStation}};
-    // A drive cut short by --max-seconds has not ended: it is "unfinished".
-    const char* outcome = DriveResult::result == DriveResult::Outcome::none
+    // A drive cut short by --max-seconds has not ended: it is "unfinished". An error or an
+    // interruption ends it whatever the game's outcome would have been.
+    const char* outcome = !end_->error.empty() ? "error"
+                          : end_->signal != 0  ? "interrupted"
+                          : DriveResult::result == DriveResult::Outcome::none
                               ? "unfinished"
                               : DriveResult::outcomeName(DriveResult::result);
     j["result"] = outcome;
+    if (!end_->error.empty()) j["error"] = end_->error;
+    if (end_->signal != 0) j["signal"] = end_->signal;
     nlohmann::json stops = nlohmann::json::array();
     for (const auto& s : DriveResult::stops)
         stops.push_back({{"station", s.station},
@@ -170,17 +263,18 @@ bool DriveSession::finish(std::string& error) {
     j["frames"] = Time::frameCount - startFrame_;
     j["wallSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - startWall_).count();
 
-    std::ofstream f(options_.reportPath);
-    if (!f) {
-        error = "cannot write " + options_.reportPath;
+    std::string e;
+    if (!AtomicFile::writeWhole(options_.reportPath, j.dump(2) + "\n", e)) {
+        error = error.empty() ? e : error + "; " + e;
         return false;
     }
-    f << j.dump(2) << "\n";
-    return bool(f);
+    return ok;
 }
 
 DriveSession::~DriveSession() {
-    if (trace_) std::fclose(trace_);
+    // A drive never finished leaves the old trace in place.
+    if (auto* r = Engine::exists() ? recorder() : nullptr) r->file.reset();
+    Engine::routineFailed = nullptr;
 }
 
 } // namespace velmora::app

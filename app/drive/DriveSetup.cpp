@@ -1,5 +1,7 @@
 #include "app/drive/DriveSetup.h"
 
+#include "app/drive/Printable.h"
+
 #include <charconv>
 #include <sstream>
 #include <vector>
@@ -13,13 +15,18 @@ bool toInt(const std::string& s, int& out) {
     return ec == std::errc() && p == end && !s.empty();
 }
 
+// Every part, the empty ones too: "1:14:" is three parts.
 std::vector<std::string> split(const std::string& s, char sep) {
     std::vector<std::string> parts;
-    std::string cur;
-    std::istringstream in(s);
-    while (std::getline(in, cur, sep))
-        parts.push_back(cur);
+    size_t from = 0;
+    for (size_t at; (at = s.find(sep, from)) != std::string::npos; from = at + 1)
+        parts.push_back(s.substr(from, at - from));
+    parts.push_back(s.substr(from));
     return parts;
+}
+
+std::string got(const std::string& text) {
+    return " (got '" + printable(text) + "')";
 }
 
 } // namespace
@@ -28,11 +35,11 @@ bool DriveSetup::parseCareer(const std::string& text, DriveSetup& out, std::stri
     auto parts = split(text, ':');
     int t = 0, s = 0;
     if (parts.size() != 2 || !toInt(parts[0], t) || !toInt(parts[1], s)) {
-        error = "--career needs TIER:SCENARIO, for example 1:14";
+        error = "--career needs TIER:SCENARIO, for example 1:14" + got(text);
         return false;
     }
     if (t < 1 || t > 3 || s < 1 || s > 15) {
-        error = "--career: tier is 1 to 3 and scenario 1 to 15";
+        error = "--career: tier is 1 to 3 and scenario 1 to 15" + got(text);
         return false;
     }
     out = DriveSetup{};
@@ -55,27 +62,49 @@ bool DriveSetup::parseQuick(const std::string& text, DriveSetup& out, std::strin
                             {"cars", &d.cars, 1, 5},   {"from", &d.from, 1, 6},
                             {"to", &d.to, 1, 6},       {"weather", &d.weather, 1, 5},
                             {"time", &d.time, 1, 5}};
+    const char* kUsage = " (use route=R,train=N,cars=C,from=A,to=B,weather=W,time=T[,roam])";
+    if (text.empty()) {
+        error = std::string("--quick needs at least one entry") + kUsage;
+        return false;
+    }
     bool seenTo = false;
+    std::vector<std::string> seen;
     for (const std::string& part : split(text, ',')) {
-        if (part.empty()) continue;
-        if (part == "roam") {
-            d.roam = true;
-            continue;
+        if (part.empty()) {
+            error = "--quick: an empty entry (a comma too many)" + got(text);
+            return false;
         }
         auto eq = part.find('=');
         std::string key = part.substr(0, eq);
+        for (const auto& k : seen)
+            if (k == key) {
+                error = "--quick: " + printable(key) + " is given twice" + got(text);
+                return false;
+            }
+        seen.push_back(key);
+        if (key == "roam") {
+            if (eq != std::string::npos) {
+                error = "--quick: roam takes no value" + got(part);
+                return false;
+            }
+            d.roam = true;
+            continue;
+        }
         const Field* f = nullptr;
         for (const auto& cand : fields)
             if (key == cand.name) f = &cand;
+        if (!f) {
+            error = "--quick: unknown entry '" + printable(part) + "'" + kUsage;
+            return false;
+        }
         int v = 0;
-        if (!f || eq == std::string::npos || !toInt(part.substr(eq + 1), v)) {
-            error = "--quick: cannot read '" + part +
-                    "' (use route=R,train=N,cars=C,from=A,to=B,weather=W,time=T[,roam])";
+        if (eq == std::string::npos || !toInt(part.substr(eq + 1), v)) {
+            error = std::string("--quick: ") + f->name + " needs a whole number" + got(part);
             return false;
         }
         if (v < f->lo || v > f->hi) {
             error = std::string("--quick: ") + f->name + " is " + std::to_string(f->lo) + " to " +
-                    std::to_string(f->hi);
+                    std::to_string(f->hi) + got(part);
             return false;
         }
         *f->value = v;

@@ -1,7 +1,10 @@
 #include "app/drive/InputScript.h"
 
+#include "app/drive/Printable.h"
+
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +16,9 @@ bool toNumber(const std::string& s, double& out) {
     auto [p, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && p == end && std::isfinite(out);
 }
+
+// No screen is this wide; a larger position is a typing slip.
+constexpr double kFarPixels = 100000;
 
 } // namespace
 
@@ -38,30 +44,35 @@ bool InputScript::parse(const std::string& text, InputScript& out, std::string& 
 
         ScriptAction a;
         a.line = lineNo;
-        if (!toNumber(w[0], a.at) || a.at < 0) return fail("'" + w[0] + "' is not a time in seconds");
+        if (!toNumber(w[0], a.at) || a.at < 0)
+            return fail("'" + printable(w[0]) + "' is not a time in seconds");
         if (a.at < last) return fail("times must not go backwards");
         last = a.at;
 
         const std::string& act = w[1];
         auto needArgs = [&](size_t n) { return w.size() == n + 2; };
+        auto extra = [&](size_t n) { return w.size() > n + 2; };
         if (act == "throttle" || act == "brake") {
             double pct = 0;
+            if (extra(1)) return fail(act + " takes one percentage from 0 to 100");
             if (!needArgs(1) || !toNumber(w[2], pct) || pct < 0 || pct > 100)
                 return fail(act + " needs a percentage from 0 to 100");
             a.kind = act == "throttle" ? ScriptAction::Throttle : ScriptAction::Brake;
             a.percent = static_cast<float>(pct);
         } else if (act == "key") {
+            if (extra(1)) return fail("key takes one key name");
             if (!needArgs(1)) return fail("key needs a key name");
             a.kind = ScriptAction::Key;
             a.key = keyFromName(w[2]);
-            if (a.key == KeyCode::None) return fail("unknown key '" + w[2] + "'");
+            if (a.key == KeyCode::None) return fail("unknown key '" + printable(w[2]) + "'");
         } else if (act == "press") {
+            if (extra(1)) return fail("press takes one widget name");
             if (!needArgs(1)) return fail("press needs a widget name");
             a.kind = ScriptAction::Press;
             a.widget = w[2];
         } else if (act == "pointer") {
             if (w.size() < 3) return fail("pointer needs down, move or up");
-            const std::string& what = w[2];
+            const std::string what = printable(w[2]);
             if (what == "up") {
                 if (w.size() != 3) return fail("pointer up takes no position");
                 a.kind = ScriptAction::PointerUp;
@@ -69,13 +80,15 @@ bool InputScript::parse(const std::string& text, InputScript& out, std::string& 
                 double x = 0, y = 0;
                 if (w.size() != 5 || !toNumber(w[3], x) || !toNumber(w[4], y))
                     return fail("pointer " + what + " needs X Y in pixels");
+                if (std::abs(x) > kFarPixels || std::abs(y) > kFarPixels)
+                    return fail("pointer " + what + " at " + w[3] + " " + w[4] + " is far off any screen");
                 a.kind = what == "down" ? ScriptAction::PointerDown : ScriptAction::PointerMove;
                 a.position = {static_cast<float>(x), static_cast<float>(y)};
             } else {
                 return fail("pointer needs down, move or up");
             }
         } else {
-            return fail("unknown action '" + act + "'");
+            return fail("unknown action '" + printable(act) + "'");
         }
         out.actions.push_back(a);
     }
@@ -83,15 +96,20 @@ bool InputScript::parse(const std::string& text, InputScript& out, std::string& 
 }
 
 bool InputScript::load(const std::string& path, InputScript& out, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "cannot read " + printable(path) + ": it is a folder";
+        return false;
+    }
     std::ifstream f(path);
     if (!f) {
-        error = "cannot read " + path;
+        error = "cannot read " + printable(path);
         return false;
     }
     std::stringstream ss;
     ss << f.rdbuf();
     if (!parse(ss.str(), out, error)) {
-        error = path + ": " + error;
+        error = printable(path) + ": " + error;
         return false;
     }
     return true;

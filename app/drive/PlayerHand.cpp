@@ -9,14 +9,14 @@
 
 namespace velmora::app {
 
-void PlayerHand::dragLever(const std::string& colliderName, float pixelsUp) {
-    queue_.push_back({Gesture::Lever, colliderName, pixelsUp});
+void PlayerHand::dragLever(const std::string& colliderName, float pixelsUp, OnFail onFail) {
+    queue_.push_back({Gesture::Lever, colliderName, pixelsUp, KeyCode::None, Vector2(0), std::move(onFail)});
 }
 void PlayerHand::tapKey(KeyCode key) {
     queue_.push_back({Gesture::Key, "", 0, key});
 }
-void PlayerHand::pressWidget(const std::string& widgetName) {
-    queue_.push_back({Gesture::Widget, widgetName});
+void PlayerHand::pressWidget(const std::string& widgetName, OnFail onFail) {
+    queue_.push_back({Gesture::Widget, widgetName, 0, KeyCode::None, Vector2(0), std::move(onFail)});
 }
 void PlayerHand::pointerDown(Vector2 p) {
     queue_.push_back({Gesture::Down, "", 0, KeyCode::None, p});
@@ -51,8 +51,11 @@ void PlayerHand::Update() {
             if (!leverScreenPoint(g.name, from_)) {
                 // The HUD is hidden (loading, a stop, the pause menu): wait for it as a player would.
                 if (++waited_ < kMaxWaitFrames) return;
-                Log::error("no lever " + g.name + " on screen after " + std::to_string(kMaxWaitFrames) +
-                           " frames (t=" + std::to_string(Time::time) + ")");
+                std::string reason = "no lever " + g.name + " on screen after " +
+                                     std::to_string(kMaxWaitFrames) +
+                                     " frames (t=" + std::to_string(Time::time) + ")";
+                Log::error(reason);
+                if (g.onFail) g.onFail(reason);
                 break;
             }
             Input::pointerDown(from_);
@@ -79,7 +82,9 @@ void PlayerHand::Update() {
         if (step_ == 0) {
             GameObject* w = GameObject::Find(g.name);
             if (!w || !HeadlessWorld::widgetCenter || !HeadlessWorld::widgetCenter(*w, from_)) {
-                Log::error("no widget " + g.name + " to press");
+                std::string reason = "no widget " + g.name + " to press";
+                Log::error(reason);
+                if (g.onFail) g.onFail(reason);
                 break;
             }
             Input::pointerDown(from_);

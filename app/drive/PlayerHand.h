@@ -7,17 +7,21 @@
 #include "engine/input/Input.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 
 namespace velmora::app {
 
 class PlayerHand : public Component {
   public:
+    // Told, with the reason, when a gesture cannot be made (the widget is missing, the lever did
+    // not come on screen in time); the gesture is dropped and the next one goes on.
+    using OnFail = std::function<void(const std::string& reason)>;
     // Presses the named lever's touch area (a collider seen by the HUD camera) and drags it
     // `pixelsUp` pixels (negative: down).
-    void dragLever(const std::string& colliderName, float pixelsUp);
+    void dragLever(const std::string& colliderName, float pixelsUp, OnFail onFail = {});
     void tapKey(KeyCode key);
-    void pressWidget(const std::string& widgetName);
+    void pressWidget(const std::string& widgetName, OnFail onFail = {});
     void pointerDown(Vector2 p);
     void pointerMove(Vector2 p);
     void pointerUp();
@@ -34,6 +38,7 @@ class PlayerHand : public Component {
         float pixels = 0;
         KeyCode key = KeyCode::None;
         Vector2 position{0};
+        OnFail onFail;
     };
     std::deque<Gesture> queue_;
     int step_ = 0;

@@ -14,6 +14,8 @@ class ScriptPlayer : public Component {
     double startTime = 0; // game time the script's seconds count from
     float accFactor = 0.4f, brakeFactor = 0.8f;
     std::function<float()> throttleCounter, brakeCounter;
+    // Told "line N: reason" when an action cannot be played (its widget or lever is not there).
+    std::function<void(const std::string&)> onFailure;
     bool done() const { return next_ >= script.actions.size(); }
 
     void Start() override;

@@ -388,7 +388,9 @@ void Engine::resume(RoutineTask& t) {
                     what = currentExceptionText();
                 }
                 Log::error("routine of " + t.owner->typeName() + " ended by an exception: " + what);
-                reportException(what, t.owner->typeName() + " routine");
+                std::string where = t.owner->typeName() + " routine";
+                reportException(what, where);
+                if (routineFailed) routineFailed(what, where);
                 t.stopped = true;
                 break;
             }

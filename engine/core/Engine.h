@@ -67,6 +67,9 @@ class Engine {
     // The game connects its exception reporter; the default logs it.
     static inline std::function<void(const std::string&, const std::string&)> exceptionReporter;
     static void reportException(const std::string& what, const std::string& where);
+    // Told of each routine an exception ended, after the reporter: (exception text, where). The
+    // executable ends its drive on it; the engine itself goes on.
+    static inline std::function<void(const std::string&, const std::string&)> routineFailed;
 
     size_t liveRoutineCount() const;
     size_t componentCount() const;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 using namespace velmora;
 using namespace velmora::app;
@@ -25,6 +26,14 @@ struct Case {
     const char* quick;
     int stops;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    if (c.career)
+        *os << "--career " << c.career;
+    else
+        *os << "--quick " << c.quick;
+    *os << ", " << c.stops << " stops";
+}
 
 class AutopilotDrive : public ::testing::TestWithParam<Case> {
   protected:

@@ -1,8 +1,13 @@
 #include "app/drive/Autopilot.h"
 #include "app/drive/DriveSetup.h"
 #include "app/drive/InputScript.h"
+#include "app/drive/PlayerHand.h"
+#include "engine/core/GameObject.h"
+#include "engine/testing/HeadlessWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace velmora;
 using namespace velmora::app;
@@ -46,6 +51,15 @@ TEST(InputScriptTest, RejectsBadLinesWithTheirNumber) {
         {"1 jump", "line 1: unknown action 'jump'"},
         {"\n\n3", "line 3: expected SECONDS ACTION [ARG]"},
         {"1 press", "line 1: press needs a widget name"},
+        {"1 press Door Button", "line 1: press takes one widget name"},
+        {"1 throttle 50 60", "line 1: throttle takes one percentage from 0 to 100"},
+        {"1 brake nan", "line 1: brake needs a percentage from 0 to 100"},
+        {"1 key O C", "line 1: key takes one key name"},
+        {"1 pointer down 1e9 5", "line 1: pointer down at 1e9 5 is far off any screen"},
+        {"1 pointer left", "line 1: pointer needs down, move or up"},
+        {"inf key O", "line 1: 'inf' is not a time in seconds"},
+        {"\x1b key O", "line 1: '\\x1b' is not a time in seconds"},
+        {"1 key \xff", "line 1: unknown key '\\xff'"},
     };
     for (auto [text, want] : cases) {
         InputScript s;
@@ -53,6 +67,28 @@ TEST(InputScriptTest, RejectsBadLinesWithTheirNumber) {
         EXPECT_FALSE(InputScript::parse(text, s, err)) << text;
         EXPECT_EQ(err, want);
     }
+}
+
+TEST(InputScriptTest, AFolderIsNotAScript) {
+    InputScript s;
+    std::string err;
+    EXPECT_FALSE(InputScript::load(std::filesystem::temp_directory_path().string(), s, err));
+    EXPECT_NE(err.find("it is a folder"), std::string::npos) << err;
+}
+
+// A lever that never comes on screen is given up after the hand's wait, and whoever asked is told.
+TEST(PlayerHandTest, TellsWhenALeverNeverComesOnScreen) {
+    HeadlessWorld world;
+    auto* hand = GameObject::Create("PlayerDriver")->AddComponent<PlayerHand>();
+    std::vector<std::string> failures;
+    hand->dragLever("AccCollider", 40, [&](const std::string& why) { failures.push_back(why); });
+    hand->tapKey(KeyCode::O);
+    ASSERT_TRUE(world.stepUntil([&] { return !failures.empty(); }, 700));
+    EXPECT_NE(failures[0].find("no lever AccCollider on screen after 600 frames"), std::string::npos)
+        << failures[0];
+    world.step(3);
+    EXPECT_TRUE(hand->idle()) << "the next gesture goes on";
+    EXPECT_EQ(failures.size(), 1u);
 }
 
 TEST(DriveSetupTest, CareerAndQuickOptions) {
