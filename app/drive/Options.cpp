@@ -46,7 +46,7 @@ const char* Options::usage() {
            "  --headless              no window: fixed 1/30 s frames, no sound\n"
            "  --mute                  no sound\n"
            "  --fullscreen            start in full screen (F11 toggles)\n"
-           "  --size WxH              window size (default 1280x720, 320x240 to 16384x16384)\n"
+           "  --size WxH              window size (default 1280x720, 320x240 to 100000x100000)\n"
            "  --scene NAME            run a scene (e.g. RenderTest, MainMenu) instead of a drive\n"
            "  --frames N              stop after N frames\n"
            "  --screenshot FILE.png   save a frame as a PNG and stop: the drive's first frame, or\n"
@@ -133,9 +133,9 @@ bool Options::parse(const std::vector<std::string>& args, Options& o, std::strin
             if (!need(i, v)) return false;
             auto x = v.find('x');
             if (x == std::string::npos || !toNumber(v.substr(0, x), o.width) ||
-                !toNumber(v.substr(x + 1), o.height) || o.width < 320 || o.height < 240 || o.width > 16384 ||
-                o.height > 16384)
-                return fail("--size needs WIDTHxHEIGHT in pixels, from 320x240 to 16384x16384" + got(v));
+                !toNumber(v.substr(x + 1), o.height) || o.width < 320 || o.height < 240 || o.width > 100000 ||
+                o.height > 100000)
+                return fail("--size needs WIDTHxHEIGHT in pixels, from 320x240 to 100000x100000" + got(v));
         } else if (a.size() > 2 && a.compare(0, 2, "--") == 0 && a.find('=') != std::string::npos) {
             std::string name = a.substr(0, a.find('='));
             return fail("unknown option " + printable(a) + " (write the value after a space: " +

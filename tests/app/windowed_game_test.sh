@@ -48,12 +48,14 @@ lost-display)
   "$velmora" --quick route=1,train=1,cars=3,from=1,to=3 --mute --data-dir "$tmp/data" \
     --report "$tmp/report.json" --trace "$tmp/trace.csv" >"$tmp/out" 2>"$tmp/err" &
   game=$!
-  # The drive's frames are running (the trace has rows) in a shown window. The route is built in
-  # one long frame, which ends before the game can; so the display goes away after it.
+  # The drive's frames are running (the trace, streamed into its temporary file until the drive
+  # ends, has rows) in a shown window. The route is built in one long frame, which ends before
+  # the game can; so the display goes away after it.
   running() {
     kill -0 "$game" 2>/dev/null || fail "the game ended before its drive ran in a window"
-    [ -f "$tmp/trace.csv" ] && [ "$(wc -l <"$tmp/trace.csv")" -gt 10 ] &&
-      xdotool search --onlyvisible --name '^Velmora$' >/dev/null 2>&1
+    local rows
+    rows=$(cat "$tmp"/.trace.csv.tmp-* 2>/dev/null | wc -l)
+    [ "$rows" -gt 10 ] && xdotool search --onlyvisible --name '^Velmora$' >/dev/null 2>&1
   }
   # Start-up under sanitizers on a busy machine takes a while: up to 60 s.
   wait_for 1200 running || fail "no window of a running drive after 60 s"
@@ -68,7 +70,8 @@ lost-display)
   [ "$status" -ne 0 ] || fail "the game exited with status 0 after losing its display"
   [ "$status" -lt 128 ] || fail "the game was killed by signal $((status - 128))"
   grep -q "the display connection was lost" "$tmp/err" || fail "no message about the lost display"
-  grep -q '"result": *"unfinished"' "$tmp/report.json" 2>/dev/null || fail "no report of the unfinished drive"
+  grep -q '"result": *"error"' "$tmp/report.json" 2>/dev/null || fail "no report of the drive ended by the error"
+  grep -q 'display connection was lost' "$tmp/report.json" || fail "the report does not give the reason"
   ;;
 huge-window)
   "$velmora" --scene RenderTest --frames 5 --size 99999x99999 --mute --data-dir "$tmp/data" \

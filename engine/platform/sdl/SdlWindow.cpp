@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -179,6 +180,20 @@ bool SdlWindow::open(const WindowConfig& cfg, std::string& why) {
         return false;
     }
     sdlVideo_ = true;
+    // With the desktop's display unreachable SDL quietly settles for a surface nobody sees; a
+    // game asked for a window must say so instead of running unseen (unless that driver was
+    // asked for by name, as the tests do).
+    if (mode_ == WindowMode::Window) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        std::string name = driver ? driver : "";
+        if ((name == "offscreen" || name == "dummy") && !(asked && name == asked)) {
+            const char* display = std::getenv("DISPLAY");
+            why = "no desktop display could be opened (DISPLAY=" + std::string(display ? display : "") +
+                  "; SDL offers only its " + name + " driver)";
+            return false;
+        }
+    }
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     int width = width_, height = height_;

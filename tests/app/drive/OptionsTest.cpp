@@ -79,9 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--quick", "cars=2x"}, "--quick: cars needs a whole number (got 'cars=2x')"},
         BadLine{{"--quick", "colour=red"}, "--quick: unknown entry 'colour=red'"},
         BadLine{{"--quick", "from=3,to=3"}, "--quick: from and to must be different stations"},
-        BadLine{{"--size", "800x600x"}, "--size needs WIDTHxHEIGHT in pixels, from 320x240 to 16384x16384"},
+        BadLine{{"--size", "800x600x"}, "--size needs WIDTHxHEIGHT in pixels, from 320x240 to 100000x100000"},
         BadLine{{"--size", "319x240"}, "(got '319x240')"},
-        BadLine{{"--size", "16385x600"}, "(got '16385x600')"},
+        BadLine{{"--size", "100001x600"}, "(got '100001x600')"},
         BadLine{{"--size", "800X600"}, "(got '800X600')"}, BadLine{{"--size", "x600"}, "(got 'x600')"},
         BadLine{{"--frames", "0"}, "--frames needs a whole number above 0 (got '0')"},
         BadLine{{"--frames", "12abc"}, "(got '12abc')"},
@@ -115,76 +115,77 @@ TEST_P(GoodCommandLine, Parses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, GoodCommandLine,
-    ::testing::Values(
-        GoodLine{"Nothing",
-                 {},
-                 [](const Options& o) {
-                     EXPECT_FALSE(o.drive);
-                     EXPECT_EQ(o.width, 1280);
-                     EXPECT_EQ(o.height, 720);
-                 }},
-        GoodLine{"FlagsTwice",
-                 {"--headless", "--mute", "--headless"},
-                 [](const Options& o) {
-                     EXPECT_TRUE(o.headless);
-                     EXPECT_TRUE(o.mute);
-                 }},
-        GoodLine{"AutopilotAlone",
-                 {"--autopilot"},
-                 [](const Options& o) {
-                     EXPECT_TRUE(o.drive);
-                     EXPECT_EQ(o.run.setup.gameType, 1);
-                     EXPECT_EQ(o.run.setup.scenario, 14);
-                 }},
-        GoodLine{"QuickEveryEntry",
-                 {"--quick", "route=2,train=12,cars=1,from=5,to=2,weather=4,time=5"},
-                 [](const Options& o) {
-                     EXPECT_EQ(o.run.setup.gameType, 2);
-                     EXPECT_EQ(o.run.setup.train, 12);
-                     EXPECT_EQ(o.run.setup.to, 2);
-                 }},
-        GoodLine{"QuickRoam",
-                 {"--quick", "route=3,from=6,roam"},
-                 [](const Options& o) {
-                     EXPECT_TRUE(o.run.setup.roam);
-                     EXPECT_EQ(o.run.setup.to, 1);
-                 }},
-        GoodLine{"LongestCap",
-                 {"--career", "3:15", "--max-seconds", "1000000"},
-                 [](const Options& o) { EXPECT_DOUBLE_EQ(o.run.maxSeconds, 1e6); }},
-        GoodLine{"ShortCap",
-                 {"--max-seconds", "0.5"},
-                 [](const Options& o) { EXPECT_DOUBLE_EQ(o.run.maxSeconds, 0.5); }},
-        GoodLine{"SmallestWindow",
-                 {"--size", "320x240"},
-                 [](const Options& o) {
-                     EXPECT_EQ(o.width, 320);
-                     EXPECT_EQ(o.height, 240);
-                 }},
-        GoodLine{
-            "LargestWindow", {"--size", "16384x16384"}, [](const Options& o) { EXPECT_EQ(o.width, 16384); }},
-        GoodLine{"LargestSeed",
-                 {"--seed", "4294967295"},
-                 [](const Options& o) {
-                     EXPECT_TRUE(o.hasSeed);
-                     EXPECT_EQ(o.seed, 4294967295u);
-                 }},
-        GoodLine{"SceneShot",
-                 {"--scene", "RenderTest", "--frames", "1", "--screenshot", "s.png"},
-                 [](const Options& o) {
-                     EXPECT_EQ(o.scene, "RenderTest");
-                     EXPECT_EQ(o.frames, 1);
-                     EXPECT_FALSE(o.drive);
-                 }},
-        GoodLine{"Files",
-                 {"--report", "r.json", "--trace", "t.csv", "--input-script", "d.txt", "--data-dir", "-d"},
-                 [](const Options& o) {
-                     EXPECT_EQ(o.run.reportPath, "r.json");
-                     EXPECT_EQ(o.run.tracePath, "t.csv");
-                     EXPECT_EQ(o.run.inputScript, "d.txt");
-                     EXPECT_EQ(o.dataDir, "-d");
-                     EXPECT_TRUE(o.drive);
-                 }}),
+    ::testing::Values(GoodLine{"Nothing",
+                               {},
+                               [](const Options& o) {
+                                   EXPECT_FALSE(o.drive);
+                                   EXPECT_EQ(o.width, 1280);
+                                   EXPECT_EQ(o.height, 720);
+                               }},
+                      GoodLine{"FlagsTwice",
+                               {"--headless", "--mute", "--headless"},
+                               [](const Options& o) {
+                                   EXPECT_TRUE(o.headless);
+                                   EXPECT_TRUE(o.mute);
+                               }},
+                      GoodLine{"AutopilotAlone",
+                               {"--autopilot"},
+                               [](const Options& o) {
+                                   EXPECT_TRUE(o.drive);
+                                   EXPECT_EQ(o.run.setup.gameType, 1);
+                                   EXPECT_EQ(o.run.setup.scenario, 14);
+                               }},
+                      GoodLine{"QuickEveryEntry",
+                               {"--quick", "route=2,train=12,cars=1,from=5,to=2,weather=4,time=5"},
+                               [](const Options& o) {
+                                   EXPECT_EQ(o.run.setup.gameType, 2);
+                                   EXPECT_EQ(o.run.setup.train, 12);
+                                   EXPECT_EQ(o.run.setup.to, 2);
+                               }},
+                      GoodLine{"QuickRoam",
+                               {"--quick", "route=3,from=6,roam"},
+                               [](const Options& o) {
+                                   EXPECT_TRUE(o.run.setup.roam);
+                                   EXPECT_EQ(o.run.setup.to, 1);
+                               }},
+                      GoodLine{"LongestCap",
+                               {"--career", "3:15", "--max-seconds", "1000000"},
+                               [](const Options& o) { EXPECT_DOUBLE_EQ(o.run.maxSeconds, 1e6); }},
+                      GoodLine{"ShortCap",
+                               {"--max-seconds", "0.5"},
+                               [](const Options& o) { EXPECT_DOUBLE_EQ(o.run.maxSeconds, 0.5); }},
+                      GoodLine{"SmallestWindow",
+                               {"--size", "320x240"},
+                               [](const Options& o) {
+                                   EXPECT_EQ(o.width, 320);
+                                   EXPECT_EQ(o.height, 240);
+                               }},
+                      GoodLine{"LargestWindow",
+                               {"--size", "100000x100000"},
+                               [](const Options& o) { EXPECT_EQ(o.width, 100000); }},
+                      GoodLine{"LargestSeed",
+                               {"--seed", "4294967295"},
+                               [](const Options& o) {
+                                   EXPECT_TRUE(o.hasSeed);
+                                   EXPECT_EQ(o.seed, 4294967295u);
+                               }},
+                      GoodLine{"SceneShot",
+                               {"--scene", "RenderTest", "--frames", "1", "--screenshot", "s.png"},
+                               [](const Options& o) {
+                                   EXPECT_EQ(o.scene, "RenderTest");
+                                   EXPECT_EQ(o.frames, 1);
+                                   EXPECT_FALSE(o.drive);
+                               }},
+                      GoodLine{"Files",
+                               {"--report", "r.json", "--trace", "t.csv", "--input-script", "d.txt",
+                                "--data-dir", "-d"},
+                               [](const Options& o) {
+                                   EXPECT_EQ(o.run.reportPath, "r.json");
+                                   EXPECT_EQ(o.run.tracePath, "t.csv");
+                                   EXPECT_EQ(o.run.inputScript, "d.txt");
+                                   EXPECT_EQ(o.dataDir, "-d");
+                                   EXPECT_TRUE(o.drive);
+                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrintableTest, EscapesControlAndBrokenBytesAndKeepsText) {
