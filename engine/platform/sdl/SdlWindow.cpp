@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/SdlWindow.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DeviceInfo.h"
@@ -486,8 +487,15 @@ bool SdlWindow::saveScreenshot(const std::string& path) {
             dst[x * 3 + 2] = src[x * 4 + 2];
         }
     }
-    if (!stbi_write_png(path.c_str(), t.width, t.height, 3, rgb.data(), static_cast<int>(row))) {
-        Log::error("screenshot could not be written: " + path);
+    // Encoded in memory and written whole, so a killed run never leaves half a picture.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    std::string error;
+    if (!stbi_write_png_to_func(append, &png, t.width, t.height, 3, rgb.data(), static_cast<int>(row)) ||
+        !AtomicFile::writeWhole(path, png, error)) {
+        Log::error("screenshot could not be written: " + path + (error.empty() ? "" : " (" + error + ")"));
         return false;
     }
     return true;
