@@ -18,7 +18,7 @@ std::string readFile(const char* path) {
     return ss.str();
 }
 
-std::string trim(std::string s) {
+std::string trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r\n");
     size_t b = s.find_last_not_of(" \t\r\n");
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);

@@ -78,7 +78,7 @@ int fileOpenError(const std::string& path) {
 // A failure that is not damage: a folder in the file's place is moved aside; a file the player
 // may not open is never touched (it holds the progress, and another user or the system protects
 // it); anything else is the folder's or the disk's doing.
-OpenError refusal(const std::string& path, std::string why) {
+OpenError refusal(const std::string& path, const std::string& why) {
     int err = fileOpenError(path);
     if (err == EISDIR) return {Outcome::Unreadable, why};
     if (err == EACCES || err == EPERM) return {Outcome::Denied, why + "; " + std::strerror(err)};
@@ -358,7 +358,7 @@ class Store {
         return true;
     }
 
-    void openMemory(std::vector<Row> rows) {
+    void openMemory(const std::vector<Row>& rows) {
         sqlite3* db = nullptr;
         sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         sqlite3_extended_result_codes(db, 1);

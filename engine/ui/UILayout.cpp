@@ -360,7 +360,7 @@ std::vector<Binding> bindings(const json& b, const json& widget) {
 void bindVoid(std::vector<std::function<void()>>& list, const json& widget, const char* event) {
     if (!widget.contains(event)) return;
     for (Binding& b : bindings(widget[event], widget))
-        list.push_back([b] { UIBindings::invoke(b.op, b.args); });
+        list.emplace_back([b] { UIBindings::invoke(b.op, b.args); });
 }
 
 template <class T> void bindValueEvent(std::vector<std::function<void(T)>>& list, const json& widget) {

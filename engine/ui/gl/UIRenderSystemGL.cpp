@@ -26,7 +26,7 @@ void listenForText() {
             auto* t = f.target<Listener>();
             return t && *t == &forwardTextInput;
         });
-    if (!present) list.push_back(&forwardTextInput);
+    if (!present) list.emplace_back(&forwardTextInput);
 }
 
 std::unique_ptr<EngineSystem> makeUISystem(const EngineOptions&) {
@@ -54,7 +54,7 @@ void addOnce(std::vector<Bootstrap::SystemFactory>& list, Factory f) {
         auto* t = g.target<Factory>();
         return t && *t == f;
     });
-    if (!present) list.push_back(f);
+    if (!present) list.emplace_back(f);
 }
 
 } // namespace
