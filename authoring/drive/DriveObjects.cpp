@@ -230,7 +230,8 @@ void buildDriveObjects(int /*route*/, GameObject* environment) {
     GameObject* sound = GameObject::Create("SoundObject");
     sound->AddComponent<SoundManager>();
 
-    // Every drive manager on one object; the hub finds them all at creation.
+    // Every drive manager on one object; the hub finds them all at creation. The order they
+    // run in each frame is DriveOrder's, not the order they are added in.
     GameObject* s = GameObject::Create("ScriptObject");
     s->AddComponent<ResourcesManager>()->Environment = environment;
     s->AddComponent<CameraManager>();

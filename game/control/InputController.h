@@ -4,6 +4,7 @@
 // game scene for the menu.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/drive/DriveOrder.h"
 
 namespace velmora {
 class Camera;
@@ -47,6 +48,7 @@ class InputController : public Component {
     // ---- engine callbacks
     void Awake() override; // the loading screen, which shows from the first frame
     void Update() override;
+    int executionOrder() const override { return DriveOrder::readers; }
 
     // ---- called by the hub and bound to HUD buttons
     void Initialize();

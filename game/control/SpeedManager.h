@@ -3,6 +3,7 @@
 // section the train is in, the next limit and the distance to it on the HUD, the high-speed
 // zone of route 2, and the overspeed warning with its penalty.
 #include "engine/core/Component.h"
+#include "game/drive/DriveOrder.h"
 
 namespace velmora::game {
 
@@ -55,6 +56,7 @@ class SpeedManager : public Component {
     // ---- called by the hub
     void Initialize();
     void Update() override;
+    int executionOrder() const override { return DriveOrder::readers; }
     Routine overspeeding();
 };
 

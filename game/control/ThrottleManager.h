@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/drive/DriveOrder.h"
 
 namespace velmora::game {
 
@@ -50,6 +51,7 @@ class ThrottleManager : public Component {
     void onEmergencyBrake();
 
     void Update() override;
+    int executionOrder() const override { return DriveOrder::throttle; }
 
     void shaftMovement();
     void speedChangeSimple();

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/drive/DriveOrder.h"
 
 namespace velmora {
 class Spline;
@@ -107,6 +108,7 @@ class Game : public Component {
     // ---- engine callbacks
     void Start() override; // the start-up
     void Update() override;
+    int executionOrder() const override { return DriveOrder::hub; }
 
     // ---- the start sequence and its steps
     Routine startGame(int type);

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/spline/Spline.h"
+#include "game/drive/DriveOrder.h"
 
 namespace velmora::game {
 
@@ -26,6 +27,7 @@ class SplineWalker : public Component {
 
     void Start() override;
     void Update() override;
+    int executionOrder() const override { return DriveOrder::movement; }
 
     static void resetStatics() {
         for (int i = 0; i < 3; ++i) {

@@ -4,6 +4,7 @@
 // ends of the track; the line-side signals themselves come with the signals.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/drive/DriveOrder.h"
 
 namespace velmora::game {
 
@@ -48,6 +49,7 @@ class SignalManager : public Component {
     void signalDisplay(bool on);
 
     void Update() override;
+    int executionOrder() const override { return DriveOrder::readers; }
     void bufferCheck();
 
   private:

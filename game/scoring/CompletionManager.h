@@ -3,6 +3,7 @@
 // view, result messages, doors, departure) and ends the drive. The results stay readable after
 // the game scene has gone: the debriefing reads them.
 #include "engine/core/Component.h"
+#include "game/drive/DriveOrder.h"
 
 namespace velmora::game {
 
@@ -24,6 +25,8 @@ class CompletionManager : public Component {
     };
     static Timeliness timelinessFor(float timeLeft);
     static int accuracyGrade(int points);
+
+    int executionOrder() const override { return DriveOrder::readers; }
 
     // ---- called by the hub
     void Initialize();

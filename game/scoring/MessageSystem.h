@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/drive/DriveOrder.h"
 
 #include <deque>
 #include <string_view>
@@ -75,6 +76,7 @@ class MessageSystem : public Component {
     void messageQueue(int q);
 
     void Update() override;
+    int executionOrder() const override { return DriveOrder::readers; }
     void showMessage(int index);
     Routine hudMessage(int a);
 

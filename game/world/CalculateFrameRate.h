@@ -1,6 +1,7 @@
 #pragma once
 // Frame-time sampler for the drive's automatic graphics check: every tenth frame's duration.
 #include "engine/core/Component.h"
+#include "game/drive/DriveOrder.h"
 
 namespace velmora::game {
 
@@ -14,6 +15,7 @@ class CalculateFrameRate : public Component {
 
     void Awake() override { average = 0; }
     void Update() override;
+    int executionOrder() const override { return DriveOrder::readers; }
 };
 
 } // namespace velmora::game
