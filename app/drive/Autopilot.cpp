@@ -12,7 +12,7 @@ namespace velmora::app {
 namespace {
 constexpr float kDt = 1.0f / 30.0f;
 // Four frames pass between deciding and the lever standing where it was dragged.
-constexpr float kLeverLatency = 5 * kDt;
+constexpr float kLeverLatency = 4 * kDt;
 
 float posFactor(float v) {
     return 1.0f + v / 100.0f * (0.2f - 1.0f);
@@ -112,12 +112,17 @@ void Autopilot::Update() {
             if (v.advancedBraking) setBrake(v, 100);
             break;
         }
-        // A lower limit ahead: coast early enough to be down to it where it begins.
+        // A lower limit ahead: coast early enough to be down to it where it begins. Coasting
+        // is for one limit: once the train is in its section, the next one is judged afresh.
+        if (slowing_ && v.nextLimitApplied != slowingFor_) slowing_ = false;
         if (v.nextLimitApplied > 0 && v.nextLimitApplied < speed && v.toNextLimit > 0) {
             float down = v.nextLimitApplied * 0.95f;
             float needed = brakingDistance(speed, v.advancedBraking) -
                            brakingDistance(down, v.advancedBraking) + speed * kLeverLatency;
-            if (v.toNextLimit <= needed) slowing_ = true;
+            if (v.toNextLimit <= needed) {
+                slowing_ = true;
+                slowingFor_ = v.nextLimitApplied;
+            }
         } else {
             slowing_ = false;
         }

@@ -71,6 +71,7 @@ class Autopilot : public Component {
     int lastStop_ = -1;
     bool braking_ = false;
     bool slowing_ = false; // coasting down to the next section's limit
+    float slowingFor_ = 0; // that limit
     std::vector<std::string> journal_;
     void enter(Phase p, const char* why);
     void setThrottle(const DriveView& v, float counter);
