@@ -6,6 +6,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -198,6 +199,9 @@ void registerDriveBindings() {
 }
 
 void buildDriveObjects(int /*route*/, GameObject* environment) {
+    // A drive starts fresh: what the last one left for the debriefing goes now.
+    Statics::reset(StaticsKind::Level);
+
     // Holders of the train templates and the environment pieces copied in while loading.
     GameObject::Create("FetchedTrains");
     GameObject::Create("FetchedEnvironment");

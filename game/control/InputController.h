@@ -4,6 +4,7 @@
 // game scene for the menu.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Statics.h"
 #include "game/drive/DriveOrder.h"
 
 namespace velmora {
@@ -63,6 +64,10 @@ class InputController : public Component {
 
   private:
     Routine init();
+
+  private:
+    static inline const bool staticsRegistered_ =
+        Statics::registerReset(StaticsKind::Level, "InputController", &InputController::resetStatics);
 };
 
 } // namespace velmora::game

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Statics.h"
 #include "game/drive/DriveOrder.h"
 
 namespace velmora {
@@ -158,6 +159,10 @@ class Game : public Component {
   private:
     Ref<SplineWalker> stopperWalker_;
     void moveStopper();
+
+  private:
+    static inline const bool staticsRegistered_ =
+        Statics::registerReset(StaticsKind::Level, "Game", &Game::resetStatics);
 };
 
 } // namespace velmora::game

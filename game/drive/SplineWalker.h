@@ -4,6 +4,7 @@
 // player's train, so every car of the train moves by the same distance each frame.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Statics.h"
 #include "engine/spline/Spline.h"
 #include "game/drive/DriveOrder.h"
 
@@ -41,6 +42,10 @@ class SplineWalker : public Component {
   private:
     Routine startWalking();
     void place(float metres);
+
+  private:
+    static inline const bool staticsRegistered_ =
+        Statics::registerReset(StaticsKind::Level, "SplineWalker", &SplineWalker::resetStatics);
 };
 
 } // namespace velmora::game

@@ -3,6 +3,7 @@
 // view, result messages, doors, departure) and ends the drive. The results stay readable after
 // the game scene has gone: the debriefing reads them.
 #include "engine/core/Component.h"
+#include "engine/core/Statics.h"
 #include "game/drive/DriveOrder.h"
 
 namespace velmora::game {
@@ -42,6 +43,10 @@ class CompletionManager : public Component {
   private:
     void clearForDeparture();
     void showDriveHud(bool on);
+
+  private:
+    static inline const bool staticsRegistered_ =
+        Statics::registerReset(StaticsKind::Level, "CompletionManager", &CompletionManager::resetStatics);
 };
 
 } // namespace velmora::game

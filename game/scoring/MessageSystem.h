@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Statics.h"
 #include "game/drive/DriveOrder.h"
 
 #include <deque>
@@ -81,6 +82,10 @@ class MessageSystem : public Component {
     Routine hudMessage(int a);
 
     static void resetStatics();
+
+  private:
+    static inline const bool staticsRegistered_ =
+        Statics::registerReset(StaticsKind::Level, "MessageSystem", &MessageSystem::resetStatics);
 };
 
 } // namespace velmora::game

@@ -29,7 +29,6 @@ using namespace velmora::game;
 
 void DriveRun::SetUp() {
     PrefsTest::SetUp();
-    PluginManager::resetStatics();
     newWorld(1.0 / 30.0);
     LevelManagement::firstRunStep();
 }
@@ -51,7 +50,6 @@ void DriveRun::newWorld(double frameSeconds, bool realRoutes) {
 
 void DriveRun::TearDown() {
     world.reset();
-    PluginManager::resetStatics();
     PrefsTest::TearDown();
 }
 
