@@ -4,7 +4,7 @@
 #include "engine/render/Camera.h"
 #include "game/control/CabinManager.h"
 #include "game/drive/Game.h"
-#include "game/drive/PrefKey.h"
+#include "game/frontend/PrefKey.h"
 #include "game/world/SoundManager.h"
 #include "game/world/WeatherManager.h"
 
