@@ -47,7 +47,7 @@ class SpeedManager : public Component {
     };
     // clang-format on
 
-    // Table reads that stay inside the tables whatever the drive state holds.
+    // Table reads; route 0 (no drive set up yet) reads zeros.
     static int limitAt(int route, int dir, int section);
     static int distanceAt(int route, int dir, int section);
     // A limit in applied units as the HUD shows it for the drive's train and unit.

@@ -1,5 +1,6 @@
 #include "game/control/ThrottleManager.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -54,8 +55,8 @@ void ThrottleManager::Update() {
     if (appliedSpeed < 0.01f) appliedSpeed = 0;
 
     const float half = upperSpeedLimit * 0.5f;
-    const int train = std::clamp(Game::train, 0, 17);
-    const float top = static_cast<float>(SpeedManager::trainMaxSpeed[train]);
+    VELMORA_ASSERT(Game::train >= 1 && Game::train <= 12, "no train model " + std::to_string(Game::train));
+    const float top = static_cast<float>(SpeedManager::trainMaxSpeed[Game::train]);
     speed = static_cast<int>(appliedSpeed / half * top);
     int section = Game::speedManager ? Game::speedManager->speedCounter : 0;
     limit = static_cast<int>(static_cast<float>(SpeedManager::limitAt(Game::route, Game::spline, section)) /

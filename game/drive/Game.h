@@ -125,6 +125,11 @@ class Game : public Component {
     Routine blink(Ref<GameObject> g, int count);
     // The route as the menu chose it: career tier + 1, else the quick-mode route.
     static int getTier();
+    // A station's place in the station tables: numbers outside 0-6 (a bad choice from the menu
+    // or the command line, logged when the drive starts) read the empty station 0.
+    static int stationSlot(int station) { return station >= 0 && station <= 6 ? station : 0; }
+    // The stopping mark of `station` on `route` (0-3) in direction `dir` (0-1).
+    static float markOf(int route, int dir, int station);
 
     // ---- frame-rate check
     void frInit();

@@ -21,7 +21,7 @@ class SignalManager : public Component {
     bool ApproachingStation = false;
     bool CaughtInCaution = false;
     bool stopTrain = false;     // a buffer collision was handled and the train is still there
-    bool MissedStation = false; // false while a station stop is pending
+    bool MissedStation = false; // set by the opening shot; only the line-side signals (to come) clear it
     bool withinHighSpeedZone = false;
 
     // First signal to approach for each starting station.

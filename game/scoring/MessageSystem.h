@@ -73,7 +73,7 @@ class MessageSystem : public Component {
 
     // ---- called by the hub
     Routine Initialize();
-    // ---- called by every Part that shows a message
+    // ---- called by every manager that shows a message
     void messageQueue(int q);
 
     void Update() override;
