@@ -12,20 +12,20 @@ namespace velmora::app {
 namespace {
 constexpr float kDt = 1.0f / 30.0f;
 // Four frames pass between deciding and the lever standing where it was dragged.
-constexpr float kLeverLatency = 5 * kDt;
+constexpr float kLeverLatency = 4 * kDt;
 
-float posFactor(float v) {
-    return 1.0f + v / 100.0f * (0.2f - 1.0f);
-}
-
+// The throttle's own law, with the throttle closed (and the brake full in advanced mode).
 float simulateBraking(float v, bool advanced) {
+    const game::ThrottleModel model;
+    game::ThrottleModel::State s;
+    s.appliedSpeed = v;
+    s.accCounter = 0;
+    s.brakeCounter = advanced ? 100.0f : 1.0f;
     float d = 0;
-    while (v >= 0.01f) {
-        float pf = posFactor(v);
-        float decel = advanced ? pf * (v / 100.0f + 100.0f / 30.0f) : pf * 2.5f;
-        v -= decel * kDt;
-        if (v < 0) v = 0;
-        d += v * kDt;
+    while (s.appliedSpeed >= 0.01f) {
+        s = model.step(s, advanced, kDt);
+        if (s.appliedSpeed < 0) s.appliedSpeed = 0;
+        d += s.appliedSpeed * kDt;
     }
     return d;
 }
@@ -62,14 +62,14 @@ void Autopilot::setThrottle(const DriveView& v, float counter) {
     counter = std::clamp(counter, 0.0f, 100.0f);
     if (std::abs(counter - v.accCounter) < 0.5f && std::abs(counter - wantAcc_) < 0.5f) return;
     wantAcc_ = counter;
-    hand_->dragLever("AccCollider", (counter - v.accCounter) / accFactor);
+    hand_->dragLever("AccCollider", (counter - v.accCounter) / levers_.accFactor);
 }
 
 void Autopilot::setBrake(const DriveView& v, float counter) {
     counter = std::clamp(counter, 1.0f, 100.0f);
     if (std::abs(counter - v.brakeCounter) < 0.5f) return;
     wantBrake_ = counter;
-    hand_->dragLever("brakeCollider", (counter - v.brakeCounter) / brakeFactor);
+    hand_->dragLever("brakeCollider", (counter - v.brakeCounter) / levers_.brakeFactor);
 }
 
 void Autopilot::Update() {
@@ -112,12 +112,17 @@ void Autopilot::Update() {
             if (v.advancedBraking) setBrake(v, 100);
             break;
         }
-        // A lower limit ahead: coast early enough to be down to it where it begins.
+        // A lower limit ahead: coast early enough to be down to it where it begins. Coasting
+        // is for one limit: once the train is in its section, the next one is judged afresh.
+        if (slowing_ && v.nextLimitApplied != slowingFor_) slowing_ = false;
         if (v.nextLimitApplied > 0 && v.nextLimitApplied < speed && v.toNextLimit > 0) {
             float down = v.nextLimitApplied * 0.95f;
             float needed = brakingDistance(speed, v.advancedBraking) -
                            brakingDistance(down, v.advancedBraking) + speed * kLeverLatency;
-            if (v.toNextLimit <= needed) slowing_ = true;
+            if (v.toNextLimit <= needed) {
+                slowing_ = true;
+                slowingFor_ = v.nextLimitApplied;
+            }
         } else {
             slowing_ = false;
         }

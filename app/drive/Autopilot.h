@@ -5,6 +5,7 @@
 // stopping mark, and works the doors at every stop.
 #include "app/drive/PlayerHand.h"
 #include "engine/core/Component.h"
+#include "game/control/ThrottleModel.h"
 
 #include <functional>
 #include <string>
@@ -37,9 +38,7 @@ class Autopilot : public Component {
     std::function<DriveView()> view;
     float cruiseCounter = 100; // throttle for open line
     float creepCounter = 8;    // throttle to close a short gap
-    float accFactor = 0.4f;    // counter units per pixel: the throttle's own constants
-    float brakeFactor = 0.8f;
-    float doorDwell = 4; // seconds the doors stay open
+    float doorDwell = 4;       // seconds the doors stay open
 
     enum class Phase {
         Opening,
@@ -56,7 +55,7 @@ class Autopilot : public Component {
     const std::vector<std::string>& journal() const { return journal_; }
 
     // Braking distance from `v` with the throttle closed (and the brake full in advanced mode),
-    // by the throttle's own dynamics at 30 frames a second.
+    // by the throttle's own law at 30 frames a second.
     static float brakingDistance(float v, bool advanced);
 
     void Start() override;
@@ -64,6 +63,7 @@ class Autopilot : public Component {
 
   private:
     PlayerHand* hand_ = nullptr;
+    game::ThrottleModel levers_; // counter units per pixel of drag: the throttle's own
     Phase phase_ = Phase::Opening;
     float wantAcc_ = 0;
     float wantBrake_ = 1;
@@ -71,6 +71,7 @@ class Autopilot : public Component {
     int lastStop_ = -1;
     bool braking_ = false;
     bool slowing_ = false; // coasting down to the next section's limit
+    float slowingFor_ = 0; // that limit
     std::vector<std::string> journal_;
     void enter(Phase p, const char* why);
     void setThrottle(const DriveView& v, float counter);

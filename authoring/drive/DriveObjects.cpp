@@ -6,6 +6,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -198,6 +199,9 @@ void registerDriveBindings() {
 }
 
 void buildDriveObjects(int /*route*/, GameObject* environment) {
+    // A drive starts fresh: what the last one left for the debriefing goes now.
+    Statics::reset(StaticsKind::Level);
+
     // Holders of the train templates and the environment pieces copied in while loading.
     GameObject::Create("FetchedTrains");
     GameObject::Create("FetchedEnvironment");
@@ -230,7 +234,8 @@ void buildDriveObjects(int /*route*/, GameObject* environment) {
     GameObject* sound = GameObject::Create("SoundObject");
     sound->AddComponent<SoundManager>();
 
-    // Every drive manager on one object; the hub finds them all at creation.
+    // Every drive manager on one object; the hub finds them all at creation. The order they
+    // run in each frame is DriveOrder's, not the order they are added in.
     GameObject* s = GameObject::Create("ScriptObject");
     s->AddComponent<ResourcesManager>()->Environment = environment;
     s->AddComponent<CameraManager>();

@@ -60,6 +60,11 @@ class Component : public Object {
     // Diagnostic name of the concrete class ("ThrottleManager").
     std::string typeName() const;
 
+    // Where Start, Update, LateUpdate and OnGUI of this component run among all others': lower
+    // first, equal ones in the order they were added. The engine reads it once, when the
+    // component is added; a class that must run before or after others overrides it.
+    virtual int executionOrder() const { return 0; }
+
     // Which per-frame callbacks a class overrides; the engine calls only those (a scene holds
     // thousands of renderers and colliders that have none).
     enum Callback : uint8_t { kStart = 1, kUpdate = 2, kLateUpdate = 4, kOnGUI = 8 };
@@ -82,6 +87,7 @@ class Component : public Object {
     bool enabledCalled_ = false; // OnEnable delivered and not yet matched by OnDisable
     bool pendingDestroy_ = false;
     uint8_t callbacks_ = kStart | kUpdate | kLateUpdate | kOnGUI;
+    int order_ = 0; // executionOrder() as read when added
     int registryIndex_ = -1;
     int listIndex_[4] = {-1, -1, -1, -1}; // place in the engine's start/update/late/GUI lists
 };

@@ -57,6 +57,7 @@ void Engine::addSystem(std::unique_ptr<EngineSystem> s) {
 }
 
 void Engine::registerComponent(Component* c) {
+    c->order_ = c->executionOrder();
     c->registryIndex_ = static_cast<int>(registry_.size());
     registry_.push_back(c);
     uint8_t cb = c->callbacks_;
@@ -67,8 +68,27 @@ void Engine::registerComponent(Component* c) {
 }
 
 void Engine::listAdd(List l, Component* c) {
-    c->listIndex_[l] = static_cast<int>(lists_[l].size());
-    lists_[l].push_back(c);
+    auto& list = lists_[l];
+    if (list.empty() || c->order_ >= highestOrder_[l])
+        highestOrder_[l] = c->order_;
+    else
+        unsorted_[l] = true;
+    c->listIndex_[l] = static_cast<int>(list.size());
+    list.push_back(c);
+}
+
+std::vector<Component*>& Engine::sortList(List l) {
+    auto& list = lists_[l];
+    unsorted_[l] = false;
+    // Called just before a pass over the list, never during one.
+    std::erase(list, nullptr);
+    // Stable: equal orders keep the order they were added in.
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i]->listIndex_[l] = static_cast<int>(i);
+    if (!list.empty()) highestOrder_[l] = list.back()->order_;
+    return list;
 }
 
 void Engine::listRemove(List l, Component* c) {
@@ -206,7 +226,7 @@ void Engine::runRealtime(const std::function<bool()>& keepGoing) {
 }
 
 void Engine::startPending() {
-    auto& list = lists_[kStartList];
+    auto& list = ordered(kStartList);
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
@@ -219,7 +239,7 @@ void Engine::startPending() {
 }
 
 void Engine::callUpdate(bool late) {
-    auto& list = lists_[late ? kLateList : kUpdateList];
+    auto& list = ordered(late ? kLateList : kUpdateList);
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
@@ -233,7 +253,7 @@ void Engine::callUpdate(bool late) {
 }
 
 void Engine::callOnGUI() {
-    auto& list = lists_[kGuiList];
+    auto& list = ordered(kGuiList);
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];

@@ -7,6 +7,8 @@
 //   5. LateUpdate; then the systems' afterLateUpdate (audio follows its objects)
 //   6. render (systems' render; OnGUI is called from there); nothing in headless mode
 //   7. end-of-frame destruction, then a pending scene change
+// Within steps 2, 3, 5 and 6 components run by their executionOrder(), lower first, and in the
+// order they were added where it is equal.
 // Awake and OnEnable run when a component is added to an active object, except while a scene
 // or a copy is being built: then they run once the whole tree exists, as a game engine does.
 #include "engine/core/Component.h"
@@ -101,12 +103,18 @@ class Engine {
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::vector<Component*> registry_;
-    // Components waiting for Start, and those with Update, LateUpdate, OnGUI; a removed entry is
-    // null until the end of the frame.
+    // Components waiting for Start, and those with Update, LateUpdate, OnGUI, by execution
+    // order; a removed entry is null until the list is next compacted.
     enum List { kStartList, kUpdateList, kLateList, kGuiList, kListCount };
     std::vector<Component*> lists_[kListCount];
+    // A list is appended to and put back in order only before its next pass, when a component
+    // came in below the highest order it holds; the passes themselves only walk it.
+    bool unsorted_[kListCount] = {};
+    int highestOrder_[kListCount] = {};
     void listAdd(List l, Component* c);
     void listRemove(List l, Component* c);
+    std::vector<Component*>& ordered(List l) { return unsorted_[l] ? sortList(l) : lists_[l]; }
+    std::vector<Component*>& sortList(List l);
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

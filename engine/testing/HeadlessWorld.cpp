@@ -4,12 +4,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 
 namespace velmora {
 
 HeadlessWorld::HeadlessWorld(double frameSeconds) : frame_(frameSeconds) {
     Engine::shutdown();
+    Statics::resetAll(); // a new world starts as the program did
     Engine::instance();
 }
 

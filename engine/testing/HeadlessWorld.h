@@ -1,6 +1,7 @@
 #pragma once
 // The engine driven headless at a fixed frame time: how tests (and --headless runs) play the
-// game. One world at a time; its destructor tears the engine down again.
+// game. One world at a time: it starts from the program's start state (the engine's and every
+// registered static, see Statics); its destructor tears the engine down again.
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/control/InputController.h"
 #include "game/drive/Game.h"
-#include "game/drive/PrefKey.h"
+#include "game/frontend/PrefKey.h"
 #include "game/world/CameraManager.h"
 
 #include <cctype>

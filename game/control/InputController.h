@@ -4,6 +4,8 @@
 // game scene for the menu.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Statics.h"
+#include "game/drive/DriveOrder.h"
 
 namespace velmora {
 class Camera;
@@ -47,6 +49,7 @@ class InputController : public Component {
     // ---- engine callbacks
     void Awake() override; // the loading screen, which shows from the first frame
     void Update() override;
+    int executionOrder() const override { return DriveOrder::readers; }
 
     // ---- called by the hub and bound to HUD buttons
     void Initialize();
@@ -61,6 +64,10 @@ class InputController : public Component {
 
   private:
     Routine init();
+
+  private:
+    static inline const bool staticsRegistered_ =
+        Statics::registerReset(StaticsKind::Level, "InputController", &InputController::resetStatics);
 };
 
 } // namespace velmora::game

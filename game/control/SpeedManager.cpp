@@ -1,6 +1,8 @@
 #include "game/control/SpeedManager.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "game/control/InputController.h"
 #include "game/control/ThrottleManager.h"
@@ -9,35 +11,43 @@
 #include "game/scoring/MessageSystem.h"
 #include "game/scoring/PenaltyManager.h"
 
-#include <algorithm>
 #include <string>
 
 namespace velmora::game {
 namespace {
-bool inside(int route, int dir) {
-    return route >= 0 && route <= 3 && dir >= 0 && dir <= 1;
+void checkIndex(int route, int dir, int section) {
+    VELMORA_ASSERT(route >= 0 && route <= 3 && dir >= 0 && dir <= 1 && section >= 0 && section <= 18,
+                   "no section " + std::to_string(section) + " of route " + std::to_string(route));
 }
 } // namespace
 
 int SpeedManager::limitAt(int route, int dir, int section) {
-    return inside(route, dir) ? speedLimit[route][dir][std::clamp(section, 0, 18)] : 0;
+    checkIndex(route, dir, section);
+    return speedLimit[route][dir][section];
 }
 
 int SpeedManager::distanceAt(int route, int dir, int section) {
-    return inside(route, dir) ? speedDistance[route][dir][std::clamp(section, 0, 18)] : 0;
+    checkIndex(route, dir, section);
+    return speedDistance[route][dir][section];
 }
 
 int SpeedManager::shown(int appliedLimit) {
+    VELMORA_ASSERT(Game::train >= 1 && Game::train <= 12, "no train model " + std::to_string(Game::train));
     float half = Game::throttleManager ? Game::throttleManager->upperSpeedLimit * 0.5f : 50.0f;
     int v = static_cast<int>(static_cast<float>(appliedLimit) / half *
-                             static_cast<float>(trainMaxSpeed[std::clamp(Game::train, 0, 17)]));
+                             static_cast<float>(trainMaxSpeed[Game::train]));
     if (Game::unit == 0) v = static_cast<int>(static_cast<float>(v) * 0.621371f);
     return v;
 }
 
 void SpeedManager::Initialize() {
-    int st = std::clamp(Game::startingStation, 0, 5);
-    speedCounter = inside(Game::route, Game::spline) ? speedCounterInit[Game::route][Game::spline][st] : 0;
+    // Only a first station equal to the last (free roam allows it) starts at 6, past the table.
+    int st = Game::stationSlot(Game::startingStation);
+    if (st > 5) {
+        Log::error("a drive starting at station 6 takes station 5's first section");
+        st = 5;
+    }
+    speedCounter = speedCounterInit[Game::route][Game::spline][st];
     nextlimit = shown(limitAt(Game::route, Game::spline, speedCounter + 1));
 }
 

@@ -3,6 +3,7 @@
 // section the train is in, the next limit and the distance to it on the HUD, the high-speed
 // zone of route 2, and the overspeed warning with its penalty.
 #include "engine/core/Component.h"
+#include "game/drive/DriveOrder.h"
 
 namespace velmora::game {
 
@@ -46,7 +47,7 @@ class SpeedManager : public Component {
     };
     // clang-format on
 
-    // Table reads that stay inside the tables whatever the drive state holds.
+    // Table reads; route 0 (no drive set up yet) reads zeros.
     static int limitAt(int route, int dir, int section);
     static int distanceAt(int route, int dir, int section);
     // A limit in applied units as the HUD shows it for the drive's train and unit.
@@ -55,6 +56,7 @@ class SpeedManager : public Component {
     // ---- called by the hub
     void Initialize();
     void Update() override;
+    int executionOrder() const override { return DriveOrder::readers; }
     Routine overspeeding();
 };
 

@@ -1,5 +1,6 @@
 #include "game/control/ThrottleManager.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -54,8 +55,8 @@ void ThrottleManager::Update() {
     if (appliedSpeed < 0.01f) appliedSpeed = 0;
 
     const float half = upperSpeedLimit * 0.5f;
-    const int model = std::clamp(Game::train, 0, 17);
-    const float top = static_cast<float>(SpeedManager::trainMaxSpeed[model]);
+    VELMORA_ASSERT(Game::train >= 1 && Game::train <= 12, "no train model " + std::to_string(Game::train));
+    const float top = static_cast<float>(SpeedManager::trainMaxSpeed[Game::train]);
     speed = static_cast<int>(appliedSpeed / half * top);
     int section = Game::speedManager ? Game::speedManager->speedCounter : 0;
     limit = static_cast<int>(static_cast<float>(SpeedManager::limitAt(Game::route, Game::spline, section)) /
@@ -81,11 +82,11 @@ void ThrottleManager::Update() {
     }
     if (Input::GetMouseButton(0)) {
         if (inputFlag) {
-            diff = accFactor * (pointer.y - initPos.y);
+            diff = model.accFactor * (pointer.y - initPos.y);
             accCounter = oldAccCounter + diff;
         }
         if (binputFlag) {
-            bdiff = brakeFactor * (pointer.y - binitPos.y);
+            bdiff = model.brakeFactor * (pointer.y - binitPos.y);
             brakeCounter = oldBrakeCounter + bdiff;
         }
     }
@@ -96,10 +97,7 @@ void ThrottleManager::Update() {
     }
     limitAccCounter();
     shaftMovement();
-    if (Game::braking == 1)
-        speedChangeSimple();
-    else
-        speedChangeAdvanced();
+    speedChange();
 }
 
 void ThrottleManager::limitAccCounter() {
@@ -127,34 +125,16 @@ void ThrottleManager::shaftMovement() {
     }
 }
 
-void ThrottleManager::emergencyStep(float dt) {
-    appliedSpeed += posFactor * -6 * dt;
-    accCounter = appliedSpeed; // the lever follows the falling speed
-    inputFlag = true;
-    if (appliedSpeed < 0.1f) {
-        appliedSpeed = 0;
-        emergencyBrake = false;
-        if (Game::penaltyManager) Game::penaltyManager->setPenalty(4);
-    }
-}
-
-void ThrottleManager::speedChangeSimple() {
-    const float dt = Time::deltaTime;
-    if (emergencyBrake) return emergencyStep(dt);
-    updatePosFactor();
-    trainSpeed = accCounter * 0.5f;
-    if (appliedSpeed < trainSpeed) appliedSpeed += posFactor * 1.5f * dt;
-    if (appliedSpeed > trainSpeed) appliedSpeed -= posFactor * 2.5f * dt;
-}
-
-void ThrottleManager::speedChangeAdvanced() {
-    const float dt = Time::deltaTime;
-    if (emergencyBrake) return emergencyStep(dt);
-    updatePosFactor();
-    trainSpeed = std::max((accCounter - brakeCounter) * 0.5f, 0.0f);
-    if (appliedSpeed < trainSpeed) appliedSpeed += dt * (accCounter / 60 - brakeCounter / 100 * posFactor);
-    if (appliedSpeed > trainSpeed)
-        appliedSpeed -= dt * posFactor * ((appliedSpeed - trainSpeed) / 100 + brakeCounter / 30);
+void ThrottleManager::speedChange() {
+    ThrottleModel::State now{appliedSpeed, trainSpeed, posFactor, accCounter, brakeCounter, emergencyBrake};
+    ThrottleModel::State next = model.step(now, Game::braking != 1, Time::deltaTime);
+    appliedSpeed = next.appliedSpeed;
+    trainSpeed = next.trainSpeed;
+    posFactor = next.posFactor;
+    accCounter = next.accCounter;
+    if (now.emergency) inputFlag = true; // the lever's picture follows the falling speed
+    emergencyBrake = next.emergency;
+    if (now.emergency && !next.emergency && Game::penaltyManager) Game::penaltyManager->setPenalty(4);
 }
 
 void ThrottleManager::onEmergencyBrake() {

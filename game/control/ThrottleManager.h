@@ -8,6 +8,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/control/ThrottleModel.h"
+#include "game/drive/DriveOrder.h"
 
 namespace velmora::game {
 
@@ -28,11 +30,8 @@ class ThrottleManager : public Component {
     bool binputFlag = false;         // the brake follows the finger
     bool emergencyBrake = false;     // an emergency stop is running
     float scaleToAngle = 0;          // last lever angle computed
-    float factormax = 1;             // rate factor at standstill
-    float factormin = 0.2f;          // rate factor at an applied speed of 100
-    float posFactor = 0;             // current rate factor
-    float accFactor = 0.4f;          // throttle counter units per pixel of drag
-    float brakeFactor = 0.8f;        // brake counter units per pixel of drag
+    ThrottleModel model;             // the applied-speed law and the levers' drag scales
+    float posFactor = 0;             // rate factor of the last ordinary frame
     Vector2 initPos{0}, binitPos{0}; // where the throttle or brake drag began
     float upperSpeedLimit = 100;     // full scale of both counters
     float appliedSpeed = 0;
@@ -50,19 +49,16 @@ class ThrottleManager : public Component {
     void onEmergencyBrake();
 
     void Update() override;
+    int executionOrder() const override { return DriveOrder::throttle; }
 
     void shaftMovement();
-    void speedChangeSimple();
-    void speedChangeAdvanced();
-    // Nothing calls these two.
+    // One frame of the applied-speed law; an emergency stop that ends here costs its penalty.
+    void speedChange();
+    // Keeps both counters on their levers' scales; the brake never falls below 1.
+    void limitAccCounter();
     static float Remap(float value, float from1, float to1, float from2, float to2) {
         return (value - from1) / (to1 - from1) * (to2 - from2) + from2;
     }
-    void limitAccCounter();
-
-  private:
-    void emergencyStep(float dt);
-    void updatePosFactor() { posFactor = factormax + appliedSpeed / 100 * (factormin - factormax); }
 };
 
 } // namespace velmora::game

@@ -1,6 +1,7 @@
 #pragma once
 // The last drive's outcome in one record, kept after the game scene has gone: how it was set
 // up, how it ended and where each stop stood. The executable writes it out for --report.
+#include "engine/core/Statics.h"
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ class DriveResult {
     // One JSON object, for reports.
     static std::string toJson();
     static void resetStatics();
+
+  private:
+    static inline const bool staticsRegistered_ =
+        Statics::registerReset(StaticsKind::Session, "DriveResult", &DriveResult::resetStatics);
 };
 
 } // namespace velmora::game

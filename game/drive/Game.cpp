@@ -2,7 +2,9 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/render/Camera.h"
@@ -16,10 +18,10 @@
 #include "game/control/ThrottleManager.h"
 #include "game/drive/DriveResult.h"
 #include "game/drive/LevelManagement.h"
-#include "game/drive/PrefKey.h"
 #include "game/drive/SplineWalker.h"
 #include "game/drive/TrainManager.h"
 #include "game/frontend/MenuScript.h"
+#include "game/frontend/PrefKey.h"
 #include "game/frontend/SelectLanguage.h"
 #include "game/route/BoundsManager.h"
 #include "game/route/DoorsOpen.h"
@@ -51,17 +53,16 @@ template <class T> T& need(const Ref<T>& r, const char* what) {
     return *r;
 }
 
-// Station numbers index the mark table 0-6; anything else reads the empty station 0.
-float markOf(int route, int dir, int station) {
-    if (route < 0 || route > 3 || dir < 0 || dir > 1 || station < 0 || station > 6) return 0;
-    return Game::stationPos[route][dir][station];
-}
-
 void setActive(GameObject* g, bool on) {
     if (g) g->SetActive(on);
 }
 
 } // namespace
+
+float Game::markOf(int route, int dir, int station) {
+    VELMORA_ASSERT(route >= 0 && route <= 3 && dir >= 0 && dir <= 1, "no route " + std::to_string(route));
+    return stationPos[route][dir][stationSlot(station)];
+}
 
 // ------------------------------------------------------------------ start-up
 
@@ -190,6 +191,12 @@ void Game::optionInit() {
 
 void Game::stationInit(int type) {
     if (type == 1) {
+        // The choice comes from the menu or the command line: refused here, before any table
+        // is read with it.
+        if (LevelManagement::tier < 0 || LevelManagement::tier > 2 || LevelManagement::scenario < 0 ||
+            LevelManagement::scenario > 14)
+            throw std::runtime_error("no career scenario " + std::to_string(LevelManagement::tier + 1) + ":" +
+                                     std::to_string(LevelManagement::scenario + 1));
         tier = LevelManagement::tier;
         scenario = LevelManagement::scenario;
         startingStation = LevelManagement::from[tier][scenario];
@@ -200,6 +207,7 @@ void Game::stationInit(int type) {
         endingStation = MenuScript::toCount;
         train = MenuScript::trainCount;
     }
+    if (train < 1 || train > 12) throw std::runtime_error("no train model " + std::to_string(train));
     totalStation = std::abs(startingStation - endingStation);
     origSS = startingStation;
     origES = endingStation;
@@ -212,6 +220,13 @@ void Game::stationInit(int type) {
     stCount = startingStation + 1;
     stCamCount = startingStation;
     if (freeRoamActive) endingStation = 6;
+    for (int station : {startingStation, stCount, endingStation})
+        if (stationSlot(station) != station) {
+            Log::error("station " + std::to_string(station) + " of a drive from " + std::to_string(origSS) +
+                       " to " + std::to_string(origES) +
+                       " is not on the route: it reads as the empty station 0");
+            break;
+        }
 }
 
 void Game::splineInit(int type) {
@@ -302,7 +317,8 @@ void Game::Update() {
 
         TrainManager& trains = need(trainManager, "TrainManager");
         SignalManager& signals = need(signalManager, "SignalManager");
-        if (trains.engineSplineWalker && train >= 1 && train <= 12)
+        VELMORA_ASSERT(train >= 1 && train <= 12, "no train model " + std::to_string(train));
+        if (trains.engineSplineWalker)
             signals.trainPos = trains.trainArrangement[train][0] + trains.engineSplineWalker->mDistance;
         float mark = markOf(route, spline, stCount);
         limitDistance = mark + 400 - signals.trainPos;

@@ -10,6 +10,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Statics.h"
+#include "game/drive/DriveOrder.h"
 
 namespace velmora {
 class Spline;
@@ -107,6 +109,7 @@ class Game : public Component {
     // ---- engine callbacks
     void Start() override; // the start-up
     void Update() override;
+    int executionOrder() const override { return DriveOrder::hub; }
 
     // ---- the start sequence and its steps
     Routine startGame(int type);
@@ -122,6 +125,11 @@ class Game : public Component {
     Routine blink(Ref<GameObject> g, int count);
     // The route as the menu chose it: career tier + 1, else the quick-mode route.
     static int getTier();
+    // A station's place in the station tables: numbers outside 0-6 (a bad choice from the menu
+    // or the command line, logged when the drive starts) read the empty station 0.
+    static int stationSlot(int station) { return station >= 0 && station <= 6 ? station : 0; }
+    // The stopping mark of `station` on `route` (0-3) in direction `dir` (0-1).
+    static float markOf(int route, int dir, int station);
 
     // ---- frame-rate check
     void frInit();
@@ -156,6 +164,10 @@ class Game : public Component {
   private:
     Ref<SplineWalker> stopperWalker_;
     void moveStopper();
+
+  private:
+    static inline const bool staticsRegistered_ =
+        Statics::registerReset(StaticsKind::Level, "Game", &Game::resetStatics);
 };
 
 } // namespace velmora::game

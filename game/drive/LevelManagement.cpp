@@ -1,7 +1,7 @@
 #include "game/drive/LevelManagement.h"
 
 #include "engine/core/GameObject.h"
-#include "game/drive/PrefKey.h"
+#include "game/frontend/PrefKey.h"
 
 namespace velmora::game {
 namespace {

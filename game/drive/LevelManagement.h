@@ -3,6 +3,7 @@
 // first-run step of the stored preferences, run when the menu scene is created.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Statics.h"
 
 #include <array>
 
@@ -75,6 +76,10 @@ class LevelManagement : public Component {
     void Awake() override;
 
     static void resetStatics();
+
+  private:
+    static inline const bool staticsRegistered_ =
+        Statics::registerReset(StaticsKind::Session, "LevelManagement", &LevelManagement::resetStatics);
 };
 
 } // namespace velmora::game

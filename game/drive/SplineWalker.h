@@ -4,7 +4,9 @@
 // player's train, so every car of the train moves by the same distance each frame.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Statics.h"
 #include "engine/spline/Spline.h"
+#include "game/drive/DriveOrder.h"
 
 namespace velmora::game {
 
@@ -26,6 +28,7 @@ class SplineWalker : public Component {
 
     void Start() override;
     void Update() override;
+    int executionOrder() const override { return DriveOrder::movement; }
 
     static void resetStatics() {
         for (int i = 0; i < 3; ++i) {
@@ -39,6 +42,10 @@ class SplineWalker : public Component {
   private:
     Routine startWalking();
     void place(float metres);
+
+  private:
+    static inline const bool staticsRegistered_ =
+        Statics::registerReset(StaticsKind::Level, "SplineWalker", &SplineWalker::resetStatics);
 };
 
 } // namespace velmora::game

@@ -1,6 +1,8 @@
 #include "game/drive/TrainManager.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/content/ResourcesManager.h"
 #include "game/drive/Game.h"
 #include "game/drive/LevelManagement.h"
@@ -43,8 +45,14 @@ void TrainManager::Initialize() {
     compartments = MenuScript::gameType == 1
                        ? LevelManagement::carCount[LevelManagement::tier][LevelManagement::scenario]
                        : MenuScript::carCount;
-    // The middle-car slots hold six cars; a drive always has at least one.
-    compartments = std::clamp(compartments, 1, 6);
+    // The middle-car slots hold six cars and a drive always has at least one; the count comes
+    // from the menu or the command line.
+    if (compartments < 1 || compartments > 6) {
+        const int chosen = compartments;
+        compartments = std::clamp(compartments, 1, 6);
+        Log::error(std::to_string(chosen) + " middle cars asked for: the train has " +
+                   std::to_string(compartments));
+    }
     trainSetup(train);
 }
 
@@ -76,9 +84,9 @@ void TrainManager::trainSetup(int t) {
     trainlength = getTrainLength();
 
     const int st = Game::startingStation;
-    const int r = std::clamp(Game::route, 0, 3);
-    const float D0 = st == 1 ? bufferDistance[r][spline] + trainlength
-                             : (st >= 0 && st <= 6 ? Game::stationPos[r][spline][st] : 0.0f);
+    const int r = Game::route;
+    VELMORA_ASSERT(r >= 0 && r <= 3 && spline >= 0 && spline <= 1, "no route " + std::to_string(r));
+    const float D0 = st == 1 ? bufferDistance[r][spline] + trainlength : Game::markOf(r, spline, st);
     SplineWalker* engine = addFollower(first, D0);
     engine->mDistance = D0;
     engineSplineWalker = engine;

@@ -1,6 +1,7 @@
 #pragma once
 // A turntable: turns its object about its own up axis, continuously. Scenes attach it.
 #include "engine/core/Component.h"
+#include "game/drive/DriveOrder.h"
 
 namespace velmora::game {
 
@@ -10,6 +11,7 @@ class trainRotation : public Component {
 
     void Start() override { speed = 40; }
     void Update() override;
+    int executionOrder() const override { return DriveOrder::movement; }
 };
 
 } // namespace velmora::game

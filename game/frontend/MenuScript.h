@@ -2,6 +2,7 @@
 // The menu's controller. For now only the menu selection state: the player's choices that travel
 // from the menu into the game scene and back, kept in statics that survive scene loads.
 #include "engine/core/Component.h"
+#include "engine/core/Statics.h"
 
 namespace velmora::game {
 
@@ -25,6 +26,10 @@ class MenuScript : public Component {
     static inline int roamCount = 0;    // 1: free roam
 
     static void resetStatics();
+
+  private:
+    static inline const bool staticsRegistered_ =
+        Statics::registerReset(StaticsKind::Session, "MenuScript", &MenuScript::resetStatics);
 };
 
 } // namespace velmora::game

@@ -4,6 +4,7 @@
 // reverses both moves. `doorState` tells the drive when passengers may board.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/drive/DriveOrder.h"
 
 #include <vector>
 
@@ -27,6 +28,7 @@ class DoorsOpen : public Component {
     // ---- engine callbacks
     void Start() override; // reads the leaves' closed positions
     void Update() override;
+    int executionOrder() const override { return DriveOrder::readers; }
 
     // ---- called by the cab door button and the AI trains
     void openDoors();

@@ -1,5 +1,6 @@
 #include "game/route/SignalManager.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -11,7 +12,6 @@
 #include "game/scoring/TimingManager.h"
 #include "game/services/Guard.h"
 
-#include <algorithm>
 #include <string>
 
 namespace velmora::game {
@@ -20,7 +20,8 @@ void SignalManager::Initialize() {
     signalCounter = 0;
     if (!signalDisp) signalDisp = GameObject::Find("SignalDisp");
     TrainManager* trains = Game::trainManager;
-    if (trains && trains->engineSplineWalker && Game::train >= 1 && Game::train <= 12)
+    VELMORA_ASSERT(Game::train >= 1 && Game::train <= 12, "no train model " + std::to_string(Game::train));
+    if (trains && trains->engineSplineWalker)
         trainPos =
             TrainManager::trainArrangement[Game::train][0] + trains->engineSplineWalker->InitialDistance;
 }
@@ -28,7 +29,7 @@ void SignalManager::Initialize() {
 void SignalManager::openingShotSignal() {
     signalDisplay(true);
     if (Game::timingManager) Game::timingManager->initTime = static_cast<float>(Time::time);
-    signalCounter = initCounter[std::clamp(startingStation, 0, 6)];
+    signalCounter = initCounter[Game::stationSlot(startingStation)];
     if (Game::throttleManager) Game::throttleManager->appliedSpeed = 0;
     ChangeSignalState(signalCounter, green);
     ApproachingStation = true;
@@ -54,7 +55,8 @@ void SignalManager::Update() {
 }
 
 void SignalManager::bufferCheck() {
-    if (Game::route < 1 || Game::route > 3 || Game::spline < 0 || Game::spline > 1) return;
+    VELMORA_ASSERT(Game::route >= 1 && Game::route <= 3 && Game::spline >= 0 && Game::spline <= 1,
+                   "no route " + std::to_string(Game::route));
     const BufferLimits& b = bufferLimits[Game::route][Game::spline];
     const float length = Game::trainManager ? Game::trainManager->trainlength : 0;
     const int dir = SplineWalker::mDir[2];

@@ -4,6 +4,7 @@
 // ends of the track; the line-side signals themselves come with the signals.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/drive/DriveOrder.h"
 
 namespace velmora::game {
 
@@ -20,7 +21,7 @@ class SignalManager : public Component {
     bool ApproachingStation = false;
     bool CaughtInCaution = false;
     bool stopTrain = false;     // a buffer collision was handled and the train is still there
-    bool MissedStation = false; // false while a station stop is pending
+    bool MissedStation = false; // set by the opening shot; only the line-side signals (to come) clear it
     bool withinHighSpeedZone = false;
 
     // First signal to approach for each starting station.
@@ -48,6 +49,7 @@ class SignalManager : public Component {
     void signalDisplay(bool on);
 
     void Update() override;
+    int executionOrder() const override { return DriveOrder::readers; }
     void bufferCheck();
 
   private:

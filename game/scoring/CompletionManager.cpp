@@ -43,7 +43,7 @@ void queue(int m) {
 }
 
 int stationIndex() {
-    return std::clamp(Game::stCount, 0, 19);
+    return Game::stationSlot(Game::stCount);
 }
 
 } // namespace
@@ -155,9 +155,9 @@ void CompletionManager::clearForDeparture() {
                                                           : signals->signalCounter,
                                    SignalManager::green);
     if (Game::timingManager) Game::timingManager->initTime = static_cast<float>(Time::time);
-    if (signals && Game::stCount >= 0 && Game::stCount <= 6 && Game::route >= 0 && Game::route <= 3)
+    if (signals)
         Game::stationDistance =
-            std::fabs(Game::stationPos[Game::route][Game::spline][Game::stCount] - signals->trainPos);
+            std::fabs(Game::markOf(Game::route, Game::spline, Game::stCount) - signals->trainPos);
     if (signals && !Game::freeRoamActive && !signals->MissedStation) {
         signals->signalDisplay(true);
         signals->MissedStation = true;

@@ -3,6 +3,8 @@
 // view, result messages, doors, departure) and ends the drive. The results stay readable after
 // the game scene has gone: the debriefing reads them.
 #include "engine/core/Component.h"
+#include "engine/core/Statics.h"
+#include "game/drive/DriveOrder.h"
 
 namespace velmora::game {
 
@@ -25,6 +27,8 @@ class CompletionManager : public Component {
     static Timeliness timelinessFor(float timeLeft);
     static int accuracyGrade(int points);
 
+    int executionOrder() const override { return DriveOrder::readers; }
+
     // ---- called by the hub
     void Initialize();
     void accuracyCheck();
@@ -39,6 +43,10 @@ class CompletionManager : public Component {
   private:
     void clearForDeparture();
     void showDriveHud(bool on);
+
+  private:
+    static inline const bool staticsRegistered_ =
+        Statics::registerReset(StaticsKind::Level, "CompletionManager", &CompletionManager::resetStatics);
 };
 
 } // namespace velmora::game

@@ -6,6 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Statics.h"
+#include "game/drive/DriveOrder.h"
 
 #include <deque>
 #include <string_view>
@@ -71,14 +73,19 @@ class MessageSystem : public Component {
 
     // ---- called by the hub
     Routine Initialize();
-    // ---- called by every Part that shows a message
+    // ---- called by every manager that shows a message
     void messageQueue(int q);
 
     void Update() override;
+    int executionOrder() const override { return DriveOrder::readers; }
     void showMessage(int index);
     Routine hudMessage(int a);
 
     static void resetStatics();
+
+  private:
+    static inline const bool staticsRegistered_ =
+        Statics::registerReset(StaticsKind::Level, "MessageSystem", &MessageSystem::resetStatics);
 };
 
 } // namespace velmora::game

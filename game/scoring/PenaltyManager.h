@@ -1,6 +1,7 @@
 #pragma once
 // Counts the four kinds of penalty of a drive and their total.
 #include "engine/core/Component.h"
+#include "engine/core/Statics.h"
 
 namespace velmora::game {
 
@@ -18,6 +19,10 @@ class PenaltyManager : public Component {
     void setPenalty(int kind);
 
     static void resetStatics();
+
+  private:
+    static inline const bool staticsRegistered_ =
+        Statics::registerReset(StaticsKind::Level, "PenaltyManager", &PenaltyManager::resetStatics);
 };
 
 } // namespace velmora::game

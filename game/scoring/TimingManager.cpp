@@ -1,5 +1,6 @@
 #include "game/scoring/TimingManager.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
@@ -18,10 +19,9 @@ TimingManager::TimingManager() {
 }
 
 float TimingManager::allowance() const {
-    if (Game::route < 0 || Game::route > 3 || Game::spline < 0 || Game::spline > 1 || Game::stCount < 0 ||
-        Game::stCount > 6)
-        return 0;
-    return travelTime[Game::route][Game::spline][Game::stCount];
+    VELMORA_ASSERT(Game::route >= 0 && Game::route <= 3 && Game::spline >= 0 && Game::spline <= 1,
+                   "no route " + std::to_string(Game::route));
+    return travelTime[Game::route][Game::spline][Game::stationSlot(Game::stCount)];
 }
 
 void TimingManager::Update() {

@@ -1,6 +1,7 @@
 #pragma once
 // Counts down the time allowed for the current leg and shows it on the HUD.
 #include "engine/core/Component.h"
+#include "game/drive/DriveOrder.h"
 
 namespace velmora::game {
 
@@ -28,6 +29,7 @@ class TimingManager : public Component {
 
     TimingManager();
     void Update() override;
+    int executionOrder() const override { return DriveOrder::readers; }
     float allowance() const; // of the current leg
 };
 

@@ -3,6 +3,7 @@
 // reporter logs and counts, and the message dialog is a log line; sign-in, leaderboards and the
 // exception mail come with the services.
 #include "engine/core/Component.h"
+#include "engine/core/Statics.h"
 
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ class PluginManager : public Component {
 
     void Awake() override;
     static void resetStatics();
+
+  private:
+    static inline const bool staticsRegistered_ =
+        Statics::registerReset(StaticsKind::Session, "PluginManager", &PluginManager::resetStatics);
 };
 
 } // namespace velmora::game

@@ -1,6 +1,8 @@
 #pragma once
 // Frame-time sampler for the drive's automatic graphics check: every tenth frame's duration.
 #include "engine/core/Component.h"
+#include "engine/core/Statics.h"
+#include "game/drive/DriveOrder.h"
 
 namespace velmora::game {
 
@@ -14,6 +16,13 @@ class CalculateFrameRate : public Component {
 
     void Awake() override { average = 0; }
     void Update() override;
+    int executionOrder() const override { return DriveOrder::readers; }
+
+    static void resetStatics() { average = 0; }
+
+  private:
+    static inline const bool staticsRegistered_ =
+        Statics::registerReset(StaticsKind::Level, "CalculateFrameRate", &CalculateFrameRate::resetStatics);
 };
 
 } // namespace velmora::game

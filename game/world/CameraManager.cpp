@@ -4,7 +4,7 @@
 #include "engine/render/Camera.h"
 #include "game/control/CabinManager.h"
 #include "game/drive/Game.h"
-#include "game/drive/PrefKey.h"
+#include "game/frontend/PrefKey.h"
 #include "game/world/SoundManager.h"
 #include "game/world/WeatherManager.h"
 
@@ -163,7 +163,7 @@ void CameraManager::camRepos() {
         break;
     case 6: {
         const int st = Game::stCamCount;
-        GameObject* anchor = st >= 1 && st <= 6 ? stopCamPos[st].get() : nullptr;
+        GameObject* anchor = stopCamPos[Game::stationSlot(st)].get(); // station 0 has none
         mode_ = Mode::orbit;
         target_ = anchor ? anchor : FirstCar.get();
         distance_ = st == 1 || st == 6 ? 10.0f : 20.0f;

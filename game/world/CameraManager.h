@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/drive/DriveOrder.h"
 
 #include <string_view>
 
@@ -40,6 +41,7 @@ class CameraManager : public Component {
     void checkIfSelected();
 
     void LateUpdate() override; // the follow placement
+    int executionOrder() const override { return DriveOrder::readers; }
 
   private:
     enum class Mode { none, cab, follow, orbit };

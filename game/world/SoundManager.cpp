@@ -1,7 +1,7 @@
 #include "game/world/SoundManager.h"
 
 #include "engine/audio/AudioSource.h"
-#include "game/drive/PrefKey.h"
+#include "game/frontend/PrefKey.h"
 
 namespace velmora::game {
 

@@ -12,6 +12,7 @@
 #include "game/control/CabinManager.h"
 #include "game/control/InputController.h"
 #include "game/control/ThrottleManager.h"
+#include "game/control/ThrottleModel.h"
 #include "game/drive/Game.h"
 #include "game/drive/LevelManagement.h"
 #include "game/drive/SplineWalker.h"
@@ -28,7 +29,6 @@ using namespace velmora::game;
 
 void DriveRun::SetUp() {
     PrefsTest::SetUp();
-    PluginManager::resetStatics();
     newWorld(1.0 / 30.0);
     LevelManagement::firstRunStep();
 }
@@ -50,7 +50,6 @@ void DriveRun::newWorld(double frameSeconds, bool realRoutes) {
 
 void DriveRun::TearDown() {
     world.reset();
-    PluginManager::resetStatics();
     PrefsTest::TearDown();
 }
 
@@ -115,15 +114,18 @@ Vector2 DriveRun::leverPoint(const char* collider) {
 void DriveRun::throttleTo(float counter) {
     ThrottleManager& t = *Game::throttleManager;
     const Vector2 p = leverPoint("AccCollider");
-    world->drag(p, p + Vector2(0, (counter - t.accCounter) / t.accFactor), 2);
+    world->drag(p, p + Vector2(0, (counter - t.accCounter) / t.model.accFactor), 2);
 }
 
 float DriveRun::brakingDistance(float v) {
     const float dt = static_cast<float>(1.0 / 30.0);
+    const ThrottleModel law;
+    ThrottleModel::State s;
+    s.appliedSpeed = v;
     float d = 0;
-    while (v >= 0.01f) {
-        v -= 2.5f * (1 + v / 100 * (0.2f - 1)) * dt;
-        d += std::max(v, 0.0f) * dt;
+    while (s.appliedSpeed >= 0.01f) {
+        s = law.step(s, false, dt);
+        d += std::max(s.appliedSpeed, 0.0f) * dt;
     }
     return d;
 }

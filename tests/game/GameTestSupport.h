@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the game tests: a private data folder and preference store per test, and the
-// statics of the drive put back to their program-start values.
+// Shared by the game tests: a private data folder and preference store per test, and every
+// registered static of the game put back to its program-start value.
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"

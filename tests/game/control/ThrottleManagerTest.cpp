@@ -31,7 +31,6 @@ class ThrottleTest : public ::testing::Test {
 
     void SetUp() override {
         gametest::resetGameStatics();
-        PenaltyManager::resetStatics();
         GameObject* s = GameObject::Create("ScriptObject");
         throttle = s->AddComponent<ThrottleManager>();
         limits = s->AddComponent<SpeedManager>();

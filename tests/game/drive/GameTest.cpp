@@ -1,14 +1,17 @@
 #include "game/drive/Game.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "game/control/InputController.h"
+#include "game/control/SpeedManager.h"
 #include "game/control/ThrottleManager.h"
 #include "game/drive/DriveResult.h"
+#include "game/drive/LevelManagement.h"
 #include "game/drive/SplineWalker.h"
 #include "game/drive/TrainManager.h"
 #include "game/frontend/MenuScript.h"
@@ -22,6 +25,8 @@
 #include "tests/game/DriveTestScene.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace velmora;
 using namespace velmora::game;
@@ -229,6 +234,71 @@ TEST_F(HubTest, ATrainWithoutATemplateNeverStartsTheDrive) {
     world->step(300);
     EXPECT_FALSE(Game::isRunning); // the opening never begins
     EXPECT_NE(Game::cameraManager->camCount, 6);
+}
+
+// A choice the tables do not hold is refused before any table is read with it.
+TEST_F(HubTest, ANonexistentTrainOrCareerScenarioNeverStartsTheDrive) {
+    struct Case {
+        bool career;
+        int a, b; // quick: train; career: tier and scenario (from 0)
+        const char* reason;
+    };
+    const Case cases[] = {{false, 13, 0, "no train model 13"},
+                          {false, 0, 0, "no train model 0"},
+                          {true, 3, 0, "no career scenario 4:1"},
+                          {true, 0, 15, "no career scenario 1:16"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        if (c.career) {
+            gametest::chooseCareerDrive(0, 0);
+            LevelManagement::tier = c.a;
+            LevelManagement::scenario = c.b;
+        } else {
+            gametest::chooseQuickDrive(1, c.a, 3, 1, 3);
+        }
+        world->loadScene("Route1");
+        world->step(30);
+        EXPECT_NE(PluginManager::firstException.find(c.reason), std::string::npos)
+            << PluginManager::firstException;
+        EXPECT_FALSE(Game::trainManager->trainObject);
+        TearDown();
+        SetUp();
+    }
+}
+
+// Station numbers outside 0-6 read the empty station 0; the drive says so once as it starts.
+TEST_F(HubTest, AStationOffTheRouteReadsStationZeroAndIsLogged) {
+    Log::startCapture();
+    gametest::chooseQuickDrive(1, 1, 3, 1, 9);
+    load();
+    EXPECT_EQ(Game::endingStation, 9);
+    EXPECT_EQ(Game::markOf(1, 0, 9), 0);
+    EXPECT_EQ(Game::markOf(1, 0, -1), 0);
+    const auto lines = Log::captured();
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& l) { return l.find("is not on the route") != std::string::npos; }),
+              1);
+    Log::stopCapture();
+
+    Log::startCapture();
+    TearDown();
+    SetUp();
+    gametest::chooseQuickDrive(1, 1, 3, 1, 6);
+    load();
+    EXPECT_FALSE(Log::contains("is not on the route"));
+    EXPECT_FALSE(Log::contains("first section"));
+    Log::stopCapture();
+
+    // Free roam may start and end at the last station: no section table starts there.
+    Log::startCapture();
+    TearDown();
+    SetUp();
+    gametest::chooseQuickDrive(1, 1, 3, 6, 6, true);
+    load();
+    EXPECT_TRUE(Log::contains("starting at station 6 takes station 5's first section"));
+    EXPECT_EQ(Game::speedManager->speedCounter, SpeedManager::speedCounterInit[1][Game::spline][5]);
+    Log::stopCapture();
 }
 
 TEST_F(HubTest, OptionsComeFromTheStoredPreferences) {

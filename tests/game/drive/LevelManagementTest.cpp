@@ -5,7 +5,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/testing/HeadlessWorld.h"
 #include "game/drive/Game.h"
-#include "game/drive/PrefKey.h"
+#include "game/frontend/PrefKey.h"
 #include "tests/game/GameTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -158,13 +158,6 @@ TEST_F(FirstRunTest, TheMenuHidesTheLanguageMenuOnceALanguageWasChosen) {
         EXPECT_EQ(GameObject::Find("LanguageMenu") == nullptr, chosenBefore);
         EXPECT_EQ(PlayerPrefs::GetInt("initPrefs11"), 1);
     }
-}
-
-TEST(PrefKeyTest, FamiliesJoinTheirPartsDirectly) {
-    EXPECT_EQ(prefs::tierScenario.key(0, 3), "Tier0Scenario3");
-    EXPECT_EQ(prefs::bestScore.key(2, 14), "BestScoreT2S14");
-    EXPECT_EQ(prefs::angleisOn.key(6), "angleisOn6");
-    EXPECT_EQ(prefs::lastPressedScenario.key(1), "LastPressedScenario1");
 }
 
 } // namespace

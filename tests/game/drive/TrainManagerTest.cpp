@@ -1,6 +1,7 @@
 #include "game/drive/TrainManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/spline/Spline.h"
 #include "engine/testing/HeadlessWorld.h"
 #include "game/content/ResourcesManager.h"
@@ -105,6 +106,21 @@ TEST_F(TrainAssemblyTest, AtALaterStationTheFirstCarStandsOnItsMark) {
     EXPECT_FLOAT_EQ(t.engineSplineWalker->mDistance, 4951);
     build(1, 3, 3, 1);
     EXPECT_FLOAT_EQ(trains->engineSplineWalker->mDistance, 5901); // station 3 of direction 1
+}
+
+// The count comes from the menu or the command line: kept to the six slots, and said so.
+TEST_F(TrainAssemblyTest, AMiddleCarCountOutsideTheSlotsIsKeptToThemAndLogged) {
+    struct Case {
+        int asked, built;
+        bool logged;
+    };
+    for (const Case& c : {Case{0, 1, true}, Case{1, 1, false}, Case{6, 6, false}, Case{7, 6, true}}) {
+        SCOPED_TRACE(testing::Message() << c.asked << " middle cars");
+        Log::startCapture();
+        EXPECT_EQ(build(2, c.asked, 2).compartments, c.built);
+        EXPECT_EQ(Log::contains("middle cars asked for"), c.logged);
+        Log::stopCapture();
+    }
 }
 
 TEST_F(TrainAssemblyTest, ModelSevenHasALastCarButNoSecondCars) {

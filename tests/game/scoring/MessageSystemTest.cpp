@@ -26,7 +26,6 @@ class MessagesTest : public gametest::PrefsTest {
 
     void SetUp() override {
         PrefsTest::SetUp();
-        MessageSystem::resetStatics();
         world = std::make_unique<HeadlessWorld>();
         authoring::registerMainMenuScene();
         SceneManager::registerBuilder("Messages", [this](Scene&) {
@@ -44,7 +43,6 @@ class MessagesTest : public gametest::PrefsTest {
     }
     void TearDown() override {
         world.reset();
-        MessageSystem::resetStatics();
         PrefsTest::TearDown();
     }
 };

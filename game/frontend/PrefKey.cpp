@@ -1,4 +1,4 @@
-#include "game/drive/PrefKey.h"
+#include "game/frontend/PrefKey.h"
 
 #include "engine/prefs/PlayerPrefs.h"
 

@@ -1,0 +1,59 @@
+#pragma once
+// How the lever positions become the train's applied speed, one frame at a time: the throttle
+// drives the train by it and the autopilot foresees its braking with it, so both follow one law.
+// The applied speed approaches the levers' target at a rate factor that falls from `factormax`
+// at rest to `factormin` at 100; an emergency stop brakes by the last ordinary frame's factor.
+#include <algorithm>
+
+namespace velmora::game {
+
+struct ThrottleModel {
+    float factormax = 1;      // rate factor at standstill
+    float factormin = 0.2f;   // rate factor at an applied speed of 100
+    float accFactor = 0.4f;   // throttle counter units per pixel of drag
+    float brakeFactor = 0.8f; // brake counter units per pixel of drag
+    float emergencyRate = 6;  // emergency deceleration per unit of rate factor
+
+    struct State {
+        float appliedSpeed = 0;
+        float trainSpeed = 0;   // the target the applied speed approaches
+        float posFactor = 0;    // rate factor of the last ordinary frame
+        float accCounter = 0;   // throttle 0-100
+        float brakeCounter = 1; // brake 1-100, advanced braking only
+        bool emergency = false; // an emergency stop is running
+    };
+
+    float rateFactor(float appliedSpeed) const {
+        return factormax + appliedSpeed / 100 * (factormin - factormax);
+    }
+
+    // The state one frame of `dt` seconds later.
+    State step(State s, bool advanced, float dt) const {
+        if (s.emergency) {
+            s.appliedSpeed += s.posFactor * -emergencyRate * dt;
+            s.accCounter = s.appliedSpeed;
+            if (s.appliedSpeed < 0.1f) {
+                s.appliedSpeed = 0;
+                s.emergency = false;
+            }
+            return s;
+        }
+        s.posFactor = rateFactor(s.appliedSpeed);
+        // Both laws are tried in turn: a frame that gains past the target sheds again at once.
+        if (!advanced) {
+            s.trainSpeed = s.accCounter * 0.5f;
+            if (s.appliedSpeed < s.trainSpeed) s.appliedSpeed += s.posFactor * 1.5f * dt;
+            if (s.appliedSpeed > s.trainSpeed) s.appliedSpeed -= s.posFactor * 2.5f * dt;
+        } else {
+            s.trainSpeed = std::max((s.accCounter - s.brakeCounter) * 0.5f, 0.0f);
+            if (s.appliedSpeed < s.trainSpeed)
+                s.appliedSpeed += dt * (s.accCounter / 60 - s.brakeCounter / 100 * s.posFactor);
+            if (s.appliedSpeed > s.trainSpeed)
+                s.appliedSpeed -=
+                    dt * s.posFactor * ((s.appliedSpeed - s.trainSpeed) / 100 + s.brakeCounter / 30);
+        }
+        return s;
+    }
+};
+
+} // namespace velmora::game
