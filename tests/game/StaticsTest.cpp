@@ -137,7 +137,7 @@ class StaticsTest : public gametest::DriveRun {
 // A header with static state and no registration would keep a drive's leftovers for ever.
 TEST(StaticsRegistryTest, EveryGameClassWithStaticStateRegistersItsReset) {
     std::set<std::string> withStatics;
-    const auto root = std::filesystem::path(VELMORA_SOURCE_DIR) / "game";
+    const auto root = std::filesystem::path(VELMORA_SOURCE_TREE) / "game";
     for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
         if (e.path().extension() != ".h") continue;
         std::ifstream in(e.path());
