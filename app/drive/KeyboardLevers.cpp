@@ -22,7 +22,7 @@ void KeyboardLevers::Update() {
     if (Input::GetKeyDown(KeyCode::X)) target = 0;
     target = std::clamp(target, 0.0f, 100.0f);
     if (target != acc) {
-        hand_->dragLever("AccCollider", (target - acc) / accFactor);
+        hand_->dragLever("AccCollider", (target - acc) / levers.accFactor);
         return;
     }
     if (!brakeCounter || !GameObject::Find("brakeCollider")) return;
@@ -31,7 +31,7 @@ void KeyboardLevers::Update() {
     if (Input::GetKey(KeyCode::PageUp)) btarget = brake + notch;
     if (Input::GetKey(KeyCode::PageDown)) btarget = brake - notch;
     btarget = std::clamp(btarget, 1.0f, 100.0f);
-    if (btarget != brake) hand_->dragLever("brakeCollider", (btarget - brake) / brakeFactor);
+    if (btarget != brake) hand_->dragLever("brakeCollider", (btarget - brake) / levers.brakeFactor);
 }
 
 } // namespace velmora::app

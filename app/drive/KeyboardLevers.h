@@ -6,6 +6,7 @@
 //   PageUp      brake up a notch          PageDown    brake down a notch (separate brake lever)
 #include "app/drive/PlayerHand.h"
 #include "engine/core/Component.h"
+#include "game/control/ThrottleModel.h"
 
 #include <functional>
 
@@ -13,9 +14,8 @@ namespace velmora::app {
 
 class KeyboardLevers : public Component {
   public:
-    float notch = 10;       // counter units per key press
-    float accFactor = 0.4f; // the throttle's counter units per pixel
-    float brakeFactor = 0.8f;
+    float notch = 10;           // counter units per key press
+    game::ThrottleModel levers; // counter units per pixel of drag: the throttle's own
     // Current throttle and brake counters (read from the drive).
     std::function<float()> throttleCounter, brakeCounter;
 

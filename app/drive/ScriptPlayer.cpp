@@ -25,12 +25,12 @@ void ScriptPlayer::Update() {
         switch (a.kind) {
         case ScriptAction::Throttle: {
             float now = throttleCounter ? throttleCounter() : 0;
-            hand_->dragLever("AccCollider", (a.percent - now) / accFactor, failed);
+            hand_->dragLever("AccCollider", (a.percent - now) / levers.accFactor, failed);
             break;
         }
         case ScriptAction::Brake: {
             float now = brakeCounter ? brakeCounter() : 1;
-            hand_->dragLever("brakeCollider", (std::max(a.percent, 1.0f) - now) / brakeFactor, failed);
+            hand_->dragLever("brakeCollider", (std::max(a.percent, 1.0f) - now) / levers.brakeFactor, failed);
             break;
         }
         case ScriptAction::Key:

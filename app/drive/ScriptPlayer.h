@@ -3,6 +3,7 @@
 #include "app/drive/InputScript.h"
 #include "app/drive/PlayerHand.h"
 #include "engine/core/Component.h"
+#include "game/control/ThrottleModel.h"
 
 #include <functional>
 
@@ -11,8 +12,8 @@ namespace velmora::app {
 class ScriptPlayer : public Component {
   public:
     InputScript script;
-    double startTime = 0; // game time the script's seconds count from
-    float accFactor = 0.4f, brakeFactor = 0.8f;
+    double startTime = 0;       // game time the script's seconds count from
+    game::ThrottleModel levers; // counter units per pixel of drag: the throttle's own
     std::function<float()> throttleCounter, brakeCounter;
     // Told "line N: reason" when an action cannot be played (its widget or lever is not there).
     std::function<void(const std::string&)> onFailure;

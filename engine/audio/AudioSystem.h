@@ -49,6 +49,7 @@ class AudioSystem : public EngineSystem {
     float listenerGain() const { return listenerGain_; }
     // Mixes the next `frames` stereo frames when the backend renders offline.
     bool render(int frames, std::vector<int16_t>& out) { return backend_->render(frames, out); }
+    using EngineSystem::render; // the frame hook stays reachable beside the offline mix
 
     void afterLateUpdate() override;
     void sceneChanged() override;

@@ -425,9 +425,9 @@ class Store {
             // The disk is full or gone read-only: play on with what the store held until now.
             Log::error("stored preferences: " + path + " (" + why +
                        "); values are kept in memory for this session only");
-            std::vector<Row> rows = readAllRows(db_);
+            const std::vector<Row> rows = readAllRows(db_);
             closeDb();
-            openMemory(std::move(rows));
+            openMemory(rows);
         } else {
             Log::error("stored preferences: " + path + " (" + why + ")");
             return false;

@@ -131,9 +131,11 @@ void InputController::Update() {
     guard(this, "Update", [&] {
         if (Input::GetMouseButton(0)) {
             const Vector2 p = Input::mousePosition();
+            // The border bands in whole pixels, as the screen's size is.
             const int w = Screen::width, h = Screen::height;
-            isOutPos = p.x > static_cast<float>(w - w / 5) || p.x < static_cast<float>(w / 10) ||
-                       p.y < static_cast<float>(h / 8) || p.y > static_cast<float>(h - h / 8);
+            const int right = w - w / 5, left = w / 10, bottom = h / 8, top = h - h / 8;
+            isOutPos = p.x > static_cast<float>(right) || p.x < static_cast<float>(left) ||
+                       p.y < static_cast<float>(bottom) || p.y > static_cast<float>(top);
         }
         if (Input::GetKeyDown(KeyCode::Escape)) pauseCall();
         if (!initialized || !Game::throttleManager) return;

@@ -279,14 +279,12 @@ Routine Game::OpeningSequence() {
     if (cab.doorB) cab.doorB->interactable = true;
 
     // The doors open and close at the player's command; passengers walk while they are open.
-    co_await until([this] {
-        return !trainManager || !trainManager->doorsOpen || trainManager->doorsOpen->doorState != -1;
-    });
+    co_await until(
+        [] { return !trainManager || !trainManager->doorsOpen || trainManager->doorsOpen->doorState != -1; });
     completion.loadPeople = true;
     co_await seconds(3);
-    co_await until([this] {
-        return !trainManager || !trainManager->doorsOpen || trainManager->doorsOpen->doorState != 1;
-    });
+    co_await until(
+        [] { return !trainManager || !trainManager->doorsOpen || trainManager->doorsOpen->doorState != 1; });
     completion.loadPeople = false;
     co_await seconds(3);
 

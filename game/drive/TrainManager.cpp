@@ -156,7 +156,7 @@ float TrainManager::getTrainLength() const {
 void TrainManager::doorInit() {
     temptrainDoor.clear();
     for (GameObject* d : GameObject::FindGameObjectsWithTag("trainDoor"))
-        temptrainDoor.push_back(d);
+        temptrainDoor.emplace_back(d);
     const int levels = train == 6 ? 3 : 2;
     for (const Ref<GameObject>& d : temptrainDoor) {
         Transform* up = &d->transform;
