@@ -112,7 +112,8 @@ bool DriveSetup::parseQuick(const std::string& text, DriveSetup& out, std::strin
     }
     // Free roam runs to the end of the line the way the first station faces.
     if (d.roam && !seenTo) d.to = d.from == 6 ? 1 : 6;
-    if (!d.roam && d.from == d.to) {
+    // Free roam too: a drive from a station to itself would have no way to go.
+    if (d.from == d.to) {
         error = "--quick: from and to must be different stations";
         return false;
     }

@@ -74,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--quick", "route=1,"}, "--quick: an empty entry (a comma too many)"},
         BadLine{{"--quick", "route=1,,to=3"}, "--quick: an empty entry"},
         BadLine{{"--quick", "roam=1"}, "--quick: roam takes no value"},
+        BadLine{{"--quick", "from=6,to=6,roam"}, "--quick: from and to must be different stations"},
         BadLine{{"--quick", "route=4"}, "--quick: route is 1 to 3 (got 'route=4')"},
         BadLine{{"--quick", "route="}, "--quick: route needs a whole number"},
         BadLine{{"--quick", "cars=2x"}, "--quick: cars needs a whole number (got 'cars=2x')"},
