@@ -71,11 +71,15 @@ void ThrottleManager::Update() {
     if (hud) r = hud->ScreenPointToRay(pointer);
     if (Input::GetMouseButtonDown(0) && hud) {
         if (Physics::Raycast(r, hitinfo, 1e9f, hud->cullingMask) && hitinfo.gameObject) {
+            // A drag takes the lever from where it stands, also when the game moved it since the
+            // last release (an emergency stop, a buffer stop).
             if (hitinfo.gameObject->name == "AccCollider") {
                 initPos = pointer;
+                oldAccCounter = accCounter;
                 inputFlag = true;
             } else if (hitinfo.gameObject->name == "brakeCollider") {
                 binitPos = pointer;
+                oldBrakeCounter = brakeCounter;
                 binputFlag = true;
             }
         }
@@ -107,22 +111,25 @@ void ThrottleManager::limitAccCounter() {
 
 void ThrottleManager::shaftMovement() {
     accCounterTranslation = accCounter / upperSpeedLimit;
-    if (inputFlag) {
-        if (acceleration) {
-            Vector3 s = acceleration->transform.localScale();
-            acceleration->transform.setLocalScale({s.x, accCounterTranslation, s.z});
-        }
-        scaleToAngle = 340 - 100 * accCounterTranslation;
-        if (shaft) shaft->transform.setLocalEulerAngles({scaleToAngle, 0, 0});
-        if (Game::inputController && Game::inputController->accText)
-            Game::inputController->accText->text =
-                std::to_string(static_cast<int>(100 * accCounterTranslation)) + "%";
-    }
+    if (inputFlag) showThrottle();
     brakeCounterTranslation = brakeCounter / upperSpeedLimit;
     if (binputFlag) {
         scaleToAngle = 100 * brakeCounterTranslation;
         if (brakeShaft) brakeShaft->transform.setLocalEulerAngles({scaleToAngle, 0, 0});
     }
+}
+
+void ThrottleManager::showThrottle() {
+    accCounterTranslation = accCounter / upperSpeedLimit;
+    if (acceleration) {
+        Vector3 s = acceleration->transform.localScale();
+        acceleration->transform.setLocalScale({s.x, accCounterTranslation, s.z});
+    }
+    scaleToAngle = 340 - 100 * accCounterTranslation;
+    if (shaft) shaft->transform.setLocalEulerAngles({scaleToAngle, 0, 0});
+    if (Game::inputController && Game::inputController->accText)
+        Game::inputController->accText->text =
+            std::to_string(static_cast<int>(100 * accCounterTranslation)) + "%";
 }
 
 void ThrottleManager::speedChange() {
@@ -132,7 +139,9 @@ void ThrottleManager::speedChange() {
     trainSpeed = next.trainSpeed;
     posFactor = next.posFactor;
     accCounter = next.accCounter;
-    if (now.emergency) inputFlag = true; // the lever's picture follows the falling speed
+    // The lever's picture follows the falling speed. The finger's flag stays as it was: set, a
+    // later press anywhere would drag the lever from a stale start.
+    if (now.emergency) showThrottle();
     emergencyBrake = next.emergency;
     if (now.emergency && !next.emergency && Game::penaltyManager) Game::penaltyManager->setPenalty(4);
 }
