@@ -71,15 +71,11 @@ void ThrottleManager::Update() {
     if (hud) r = hud->ScreenPointToRay(pointer);
     if (Input::GetMouseButtonDown(0) && hud) {
         if (Physics::Raycast(r, hitinfo, 1e9f, hud->cullingMask) && hitinfo.gameObject) {
-            // A drag takes the lever from where it stands, also when the game moved it since the
-            // last release (an emergency stop, a buffer stop).
             if (hitinfo.gameObject->name == "AccCollider") {
                 initPos = pointer;
-                oldAccCounter = accCounter;
                 inputFlag = true;
             } else if (hitinfo.gameObject->name == "brakeCollider") {
                 binitPos = pointer;
-                oldBrakeCounter = brakeCounter;
                 binputFlag = true;
             }
         }
@@ -139,9 +135,12 @@ void ThrottleManager::speedChange() {
     trainSpeed = next.trainSpeed;
     posFactor = next.posFactor;
     accCounter = next.accCounter;
-    // The lever's picture follows the falling speed. The finger's flag stays as it was: set, a
-    // later press anywhere would drag the lever from a stale start.
-    if (now.emergency) showThrottle();
+    if (now.emergency) {
+        // The lever follows the falling speed, and the next drag starts from it. The finger's flag
+        // stays as it was: set, any later press would drag the lever from a stale start.
+        oldAccCounter = accCounter;
+        showThrottle();
+    }
     emergencyBrake = next.emergency;
     if (now.emergency && !next.emergency && Game::penaltyManager) Game::penaltyManager->setPenalty(4);
 }
