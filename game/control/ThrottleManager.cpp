@@ -107,22 +107,25 @@ void ThrottleManager::limitAccCounter() {
 
 void ThrottleManager::shaftMovement() {
     accCounterTranslation = accCounter / upperSpeedLimit;
-    if (inputFlag) {
-        if (acceleration) {
-            Vector3 s = acceleration->transform.localScale();
-            acceleration->transform.setLocalScale({s.x, accCounterTranslation, s.z});
-        }
-        scaleToAngle = 340 - 100 * accCounterTranslation;
-        if (shaft) shaft->transform.setLocalEulerAngles({scaleToAngle, 0, 0});
-        if (Game::inputController && Game::inputController->accText)
-            Game::inputController->accText->text =
-                std::to_string(static_cast<int>(100 * accCounterTranslation)) + "%";
-    }
+    if (inputFlag) showThrottle();
     brakeCounterTranslation = brakeCounter / upperSpeedLimit;
     if (binputFlag) {
         scaleToAngle = 100 * brakeCounterTranslation;
         if (brakeShaft) brakeShaft->transform.setLocalEulerAngles({scaleToAngle, 0, 0});
     }
+}
+
+void ThrottleManager::showThrottle() {
+    accCounterTranslation = accCounter / upperSpeedLimit;
+    if (acceleration) {
+        Vector3 s = acceleration->transform.localScale();
+        acceleration->transform.setLocalScale({s.x, accCounterTranslation, s.z});
+    }
+    scaleToAngle = 340 - 100 * accCounterTranslation;
+    if (shaft) shaft->transform.setLocalEulerAngles({scaleToAngle, 0, 0});
+    if (Game::inputController && Game::inputController->accText)
+        Game::inputController->accText->text =
+            std::to_string(static_cast<int>(100 * accCounterTranslation)) + "%";
 }
 
 void ThrottleManager::speedChange() {
@@ -132,7 +135,12 @@ void ThrottleManager::speedChange() {
     trainSpeed = next.trainSpeed;
     posFactor = next.posFactor;
     accCounter = next.accCounter;
-    if (now.emergency) inputFlag = true; // the lever's picture follows the falling speed
+    if (now.emergency) {
+        // The lever follows the falling speed, and the next drag starts from it. The finger's flag
+        // stays as it was: set, any later press would drag the lever from a stale start.
+        oldAccCounter = accCounter;
+        showThrottle();
+    }
     emergencyBrake = next.emergency;
     if (now.emergency && !next.emergency && Game::penaltyManager) Game::penaltyManager->setPenalty(4);
 }

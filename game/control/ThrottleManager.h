@@ -52,6 +52,8 @@ class ThrottleManager : public Component {
     int executionOrder() const override { return DriveOrder::throttle; }
 
     void shaftMovement();
+    // The throttle bar, lever and read-out as the counter stands.
+    void showThrottle();
     // One frame of the applied-speed law; an emergency stop that ends here costs its penalty.
     void speedChange();
     // Keeps both counters on their levers' scales; the brake never falls below 1.

@@ -3,6 +3,8 @@
 // drives the train by it and the autopilot foresees its braking with it, so both follow one law.
 // The applied speed approaches the levers' target at a rate factor that falls from `factormax`
 // at rest to `factormin` at 100; an emergency stop brakes by the last ordinary frame's factor.
+// The applied speed never falls below 0: the followers move by its size, so a shed past rest
+// would creep the train on.
 #include <algorithm>
 
 namespace velmora::game {
@@ -34,6 +36,7 @@ struct ThrottleModel {
             s.accCounter = s.appliedSpeed;
             if (s.appliedSpeed < 0.1f) {
                 s.appliedSpeed = 0;
+                s.accCounter = 0; // the last frame's fall may pass 0: the lever ends where the train rests
                 s.emergency = false;
             }
             return s;
@@ -43,14 +46,17 @@ struct ThrottleModel {
         if (!advanced) {
             s.trainSpeed = s.accCounter * 0.5f;
             if (s.appliedSpeed < s.trainSpeed) s.appliedSpeed += s.posFactor * 1.5f * dt;
-            if (s.appliedSpeed > s.trainSpeed) s.appliedSpeed -= s.posFactor * 2.5f * dt;
+            if (s.appliedSpeed > s.trainSpeed)
+                s.appliedSpeed = std::max(s.appliedSpeed - s.posFactor * 2.5f * dt, 0.0f);
         } else {
             s.trainSpeed = std::max((s.accCounter - s.brakeCounter) * 0.5f, 0.0f);
             if (s.appliedSpeed < s.trainSpeed)
                 s.appliedSpeed += dt * (s.accCounter / 60 - s.brakeCounter / 100 * s.posFactor);
             if (s.appliedSpeed > s.trainSpeed)
-                s.appliedSpeed -=
-                    dt * s.posFactor * ((s.appliedSpeed - s.trainSpeed) / 100 + s.brakeCounter / 30);
+                s.appliedSpeed = std::max(
+                    s.appliedSpeed -
+                        dt * s.posFactor * ((s.appliedSpeed - s.trainSpeed) / 100 + s.brakeCounter / 30),
+                    0.0f);
         }
         return s;
     }

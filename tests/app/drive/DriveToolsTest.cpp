@@ -1,6 +1,7 @@
 #include "app/drive/Autopilot.h"
 #include "app/drive/DriveSetup.h"
 #include "app/drive/InputScript.h"
+#include "app/drive/KeyboardLevers.h"
 #include "app/drive/PlayerHand.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/HeadlessWorld.h"
@@ -74,6 +75,38 @@ TEST(InputScriptTest, AFolderIsNotAScript) {
     std::string err;
     EXPECT_FALSE(InputScript::load(std::filesystem::temp_directory_path().string(), s, err));
     EXPECT_NE(err.find("it is a folder"), std::string::npos) << err;
+}
+
+// Only a key makes the keyboard helper drag: levers that read off their scales (a counter the
+// game left just below 0 or above 100) are no reason to move them.
+TEST(KeyboardLeversTest, DragsOnlyForAKey) {
+    struct Case {
+        const char* what;
+        float throttle, brake;
+        KeyCode key;
+        bool drags;
+    };
+    const Case cases[] = {
+        {"throttle just below 0", -0.04f, 1, KeyCode::None, false},
+        {"throttle just above 100", 100.3f, 1, KeyCode::None, false},
+        {"brake just below 1", 0, 0.96f, KeyCode::None, false},
+        {"X with the throttle just below 0", -0.04f, 1, KeyCode::X, false},
+        {"up a notch", 30, 1, KeyCode::Up, true},
+        {"brake up a notch", 0, 1, KeyCode::PageUp, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessWorld world;
+        GameObject::Create("brakeCollider");
+        GameObject* driver = GameObject::Create("PlayerDriver");
+        auto* hand = driver->AddComponent<PlayerHand>();
+        auto* keys = driver->AddComponent<KeyboardLevers>();
+        keys->throttleCounter = [&] { return c.throttle; };
+        keys->brakeCounter = [&] { return c.brake; };
+        if (c.key != KeyCode::None) Input::keyDown(c.key);
+        world.step(3);
+        EXPECT_EQ(!hand->idle(), c.drags);
+    }
 }
 
 // A lever that never comes on screen is given up after the hand's wait, and whoever asked is told.
