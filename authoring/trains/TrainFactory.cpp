@@ -33,13 +33,25 @@ GameObject* buildTrainContainer(const char* name, const int* models, int count) 
     return root;
 }
 
+namespace {
+
+template <int N> void registerContainer(const char* name, const int (&models)[N]) {
+    if (!Resources::Load(name)) Resources::RegisterPrefab(name, buildTrainContainer(name, models, N));
+}
+
+} // namespace
+
 void registerBuiltInTrains() {
     static constexpr int kTier1[] = {1, 2};
     static constexpr int kAdditional[] = {12};
-    if (!Resources::Load("tier1trains"))
-        Resources::RegisterPrefab("tier1trains", buildTrainContainer("tier1trains", kTier1, 2));
-    if (!Resources::Load("addltrain"))
-        Resources::RegisterPrefab("addltrain", buildTrainContainer("addltrain", kAdditional, 1));
+    registerContainer("tier1trains", kTier1);
+    registerContainer("addltrain", kAdditional);
+    registerBuiltInBundleTrains();
+}
+
+void registerBuiltInBundleTrains() {
+    registerContainer(kTier2TrainsContainer, kTier2Trains);
+    registerContainer(kTier3TrainsContainer, kTier3Trains);
 }
 
 } // namespace velmora::authoring

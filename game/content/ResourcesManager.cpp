@@ -58,18 +58,26 @@ Routine ResourcesManager::loadTrains() {
     checkAndLoad(train, 2);
     while (assetLoading)
         co_await nextFrame();
+    // Until content delivery exists, trains 3-11 come built in: a bundle the device lacks is
+    // stood in for by the built-in container of its name.
+    if (!isStored(2)) fillFromResource("tier2trains", 3, 6);
     checkAndLoad(train, 3);
     while (assetLoading)
         co_await nextFrame();
+    if (!isStored(3)) fillFromResource("tier3trains", 7, 11);
     if (fetchedTrains) fetchedTrains->transform.setPosition({1000, 1000, 1000});
     trainsFetched = true;
     loadEnvironment();
 }
 
-void ResourcesManager::checkAndLoad(assetType /*kind*/, int id) {
+bool ResourcesManager::isStored(int /*id*/) {
     // The device's bundle store comes with the content downloader; until then no entry is
     // stored, which the loading treats like a bundle never downloaded.
-    Log::info("asset entry " + std::to_string(id) + " not stored");
+    return false;
+}
+
+void ResourcesManager::checkAndLoad(assetType /*kind*/, int id) {
+    if (!isStored(id)) Log::info("asset entry " + std::to_string(id) + " not stored");
 }
 
 void ResourcesManager::loadEnvironment() {

@@ -97,3 +97,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"route2_backwards", nullptr, "route=2,train=2,cars=3,from=6,to=1", 5},
                       Case{"route3_backwards", nullptr, "route=3,train=12,cars=3,from=6,to=1", 5}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every train model drives its first leg, assembled from the train table the drive fills.
+INSTANTIATE_TEST_SUITE_P(EveryTrain, AutopilotDrive,
+                         ::testing::Values(Case{"train1", nullptr, "route=2,train=1,cars=3,from=1,to=2", 1},
+                                           Case{"train2", nullptr, "route=2,train=2,cars=3,from=1,to=2", 1},
+                                           Case{"train3", nullptr, "route=2,train=3,cars=3,from=1,to=2", 1},
+                                           Case{"train4", nullptr, "route=2,train=4,cars=3,from=1,to=2", 1},
+                                           Case{"train5", nullptr, "route=2,train=5,cars=3,from=1,to=2", 1},
+                                           Case{"train6", nullptr, "route=2,train=6,cars=3,from=1,to=2", 1},
+                                           Case{"train7", nullptr, "route=2,train=7,cars=3,from=1,to=2", 1},
+                                           Case{"train8", nullptr, "route=2,train=8,cars=3,from=1,to=2", 1},
+                                           Case{"train9", nullptr, "route=2,train=9,cars=3,from=1,to=2", 1},
+                                           Case{"train10", nullptr, "route=2,train=10,cars=3,from=1,to=2", 1},
+                                           Case{"train11", nullptr, "route=2,train=11,cars=3,from=1,to=2", 1},
+                                           Case{"train12", nullptr, "route=2,train=12,cars=3,from=1,to=2",
+                                                1}),
+                         [](const auto& info) { return std::string(info.param.name); });

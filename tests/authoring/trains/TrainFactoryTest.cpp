@@ -190,7 +190,9 @@ TEST(TrainContainerTest, BuiltInContainersHoldMenuAndGameCopiesOfTheirTrains) {
         const char* name;
         std::vector<std::string> trains;
     };
-    for (const Expect& e : {Expect{"tier1trains", {"Train1", "Train2"}}, Expect{"addltrain", {"Train12"}}}) {
+    for (const Expect& e : {Expect{"tier1trains", {"Train1", "Train2"}}, Expect{"addltrain", {"Train12"}},
+                            Expect{"tier2trains", {"Train3", "Train4", "Train5", "Train6"}},
+                            Expect{"tier3trains", {"Train7", "Train8", "Train9", "Train10", "Train11"}}}) {
         GameObject* root = Resources::Load(e.name);
         ASSERT_NE(root, nullptr) << e.name;
         for (const char* holder : {"MenuTrain", "GameTrain"}) {

@@ -1,5 +1,6 @@
 #include "game/drive/Game.h"
 
+#include "authoring/trains/TrainFactory.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -223,8 +224,29 @@ TEST_F(HubTest, CareerScenariosTakeTheirConditionsFromTheTables) {
     }
 }
 
+// The train table has a template for the train of every career scenario, so each drive gets
+// through its start sequence to the opening; trains 3-11 come from the built-in stand-ins of
+// their bundles.
+TEST_F(HubTest, EveryCareerScenarioReachesTheOpening) {
+    for (int tier = 0; tier < 3; ++tier)
+        for (int scenario = 0; scenario < 15; ++scenario) {
+            SCOPED_TRACE(testing::Message() << "career " << tier + 1 << ":" << scenario + 1);
+            authoring::registerBuiltInBundleTrains();
+            gametest::chooseCareerDrive(tier, scenario);
+            load();
+            EXPECT_EQ(PluginManager::exceptionCount, 0) << PluginManager::firstException;
+            EXPECT_EQ(Game::train, LevelManagement::train[tier][scenario]);
+            EXPECT_TRUE(Game::trainManager->trainObject);
+            EXPECT_GT(Game::trainManager->totalDoors, 0);
+            EXPECT_EQ(doorState(), -1);
+            EXPECT_FALSE(Game::isRunning); // the opening waits for the doors
+            TearDown();
+            SetUp();
+        }
+}
+
 TEST_F(HubTest, ATrainWithoutATemplateNeverStartsTheDrive) {
-    gametest::chooseCareerDrive(2, 14); // train 11: its bundle is not stored
+    gametest::chooseCareerDrive(2, 14); // train 11: no bundle stored and no built-in stand-in
     world->loadScene("Route3");
     world->step(30);
     EXPECT_GE(PluginManager::exceptionCount, 1);
