@@ -1,5 +1,6 @@
 #include "authoring/drive/DriveObjects.h"
 
+#include "authoring/drive/DriveLayers.h"
 #include "authoring/drive/HudSprites.h"
 #include "authoring/drive/MessagePlate.h"
 
@@ -44,8 +45,6 @@ namespace {
 
 using namespace velmora::game;
 
-constexpr int kHudLayer = 5; // "HUD": only the HUD camera draws it and only its rays see it
-constexpr uint32_t kHudMask = 1u << kHudLayer;
 constexpr Color kAmber = Color::bytes(255, 207, 0, 255);
 
 void setLayer(GameObject& g, int layer) {
@@ -252,6 +251,7 @@ void buildDriveObjects(int /*route*/, GameObject* environment) {
     s->AddComponent<AITrainManager>();
     s->AddComponent<TimingManager>();
     auto* cab = s->AddComponent<CabinManager>();
+    cab->onlyCabin = kCabinMask;
     for (int i = 0; i < 3; ++i)
         cab->doorButton[i] = HudSprites::door(i);
     for (int i = 0; i < 2; ++i)

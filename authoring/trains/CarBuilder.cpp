@@ -1,5 +1,6 @@
 #include "authoring/trains/CarBuilder.h"
 
+#include "authoring/drive/DriveLayers.h"
 #include "authoring/mesh/MeshKit.h"
 #include "authoring/trains/BodyLoft.h"
 #include "authoring/trains/CabInterior.h"
@@ -461,6 +462,7 @@ void CarBuilder::addCab(GameObject* car, const Plan& p) const {
     auto* dr = displays->AddComponent<MeshRenderer>();
     dr->mesh = cache[key("cabinDisplays")];
     dr->setMaterial(lamps_);
+    view->layer = displays->layer = kCabinLayer;
 
     GameObject* light = GameObject::Create("Light", car);
     light->transform.setLocalPosition({0, style_.floorHeight + 0.2f, p.length / 2 + 0.3f});

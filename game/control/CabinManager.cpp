@@ -38,6 +38,11 @@ void CabinManager::Initialize() {
         reverseB = buttonNamed("ReverseB");
         if (reverseB) reverseB->gameObject()->SetActive(false);
         revCheck1 = revCheck2 = true;
+        lightB = buttonNamed("LightB");
+        cabinB = buttonNamed("CabinB");
+        brakeB = buttonNamed("BrakeB");
+        if (Image* img = imageOf(lightB)) lampOffTint_ = img->color;
+        if (Image* img = imageOf(brakeB)) brakeTint_ = img->color;
 
         GameObject* first = Game::trainManager ? Game::trainManager->FirstCar.get() : nullptr;
         if (first) {
@@ -55,6 +60,7 @@ void CabinManager::Initialize() {
             }
         }
         cabinLightInit();
+        lightButtonsColor();
         doorFunction();
         initialized = true;
     });
@@ -107,12 +113,29 @@ void CabinManager::revButtonInteractable(bool b) {
     }
 }
 
+void CabinManager::brakeButtonInteractable(bool b) {
+    if (!brakeB || brakeB->interactable == b) return;
+    brakeB->interactable = b;
+    if (Image* img = imageOf(brakeB)) {
+        img->color = brakeTint_;
+        if (!b) img->color.a = 100 / 255.0f;
+    }
+}
+
+void CabinManager::lightButtonsColor() {
+    if (Image* img = imageOf(lightB))
+        img->color = headlight && headlight->activeSelf() ? lampOnTint : lampOffTint_;
+    if (Image* img = imageOf(cabinB))
+        img->color = cabinLight && cabinLight->enabled() ? lampOnTint : lampOffTint_;
+}
+
 void CabinManager::revButtonColor() {
     if (Image* img = imageOf(reverseB)) img->sprite = SplineWalker::mDir[2] <= 0 ? fwdRev[0] : fwdRev[1];
 }
 
 void CabinManager::cabinLightToggle() {
     if (cabinLight) cabinLight->setEnabled(!cabinLight->enabled());
+    lightButtonsColor();
 }
 
 void CabinManager::doorOpenButton() {
@@ -134,6 +157,7 @@ void CabinManager::pressCam() {
 
 void CabinManager::pressLight() {
     if (headlight) headlight->SetActive(!headlight->activeSelf());
+    lightButtonsColor();
 }
 
 void CabinManager::pressReverse() {

@@ -191,9 +191,8 @@ void InputController::setFreeRoamActive() {
     setScale(currentLimitText, 0);
     setScale(distanceText, 0);
     setScale(limitDistanceText, 0);
-    // Their label groups go with them: captions and panels of read-outs that free roam has not.
-    for (GameObject* pack : {distanceLabelPack.get(), limitLabelPack.get()})
-        if (pack) pack->transform.setLocalScale({0, 0, 0});
+    // The next-stop card has nothing left to show; the next-limit card keeps its sign.
+    if (distanceLabelPack) distanceLabelPack->transform.setLocalScale({0, 0, 0});
     if (Game::signalManager) Game::signalManager->signalDisplay(false);
 }
 

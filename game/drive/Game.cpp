@@ -340,8 +340,10 @@ void Game::Update() {
                 c = yellow;
         }
 
-        if (cabinManager && throttleManager)
+        if (cabinManager && throttleManager) {
             cabinManager->revButtonInteractable(throttleManager->appliedSpeed < 0.1f);
+            cabinManager->brakeButtonInteractable(throttleManager->appliedSpeed > 10);
+        }
         forward();
     });
 }

@@ -1,5 +1,7 @@
 #include "authoring/drive/DriveObjects.h"
 
+#include "authoring/drive/DriveLayers.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
@@ -142,7 +144,13 @@ TEST_F(DriveObjectsTest, ScriptObjectCarriesEveryManager) {
     EXPECT_TRUE(s->GetComponent<SignalManager>());
     EXPECT_TRUE(s->GetComponent<AITrainManager>());
     EXPECT_TRUE(s->GetComponent<TimingManager>());
-    EXPECT_TRUE(s->GetComponent<CabinManager>());
+    ASSERT_TRUE(s->GetComponent<CabinManager>());
+    // The cab light lights the cab's layer alone, and the main camera still draws that layer.
+    EXPECT_EQ(s->GetComponent<CabinManager>()->onlyCabin, authoring::kCabinMask);
+    EXPECT_NE(GameObject::Find("Main Camera")->GetComponent<Camera>()->cullingMask & authoring::kCabinMask,
+              0u);
+    EXPECT_EQ(GameObject::Find("Camera HUD")->GetComponent<Camera>()->cullingMask & authoring::kCabinMask,
+              0u);
     EXPECT_TRUE(s->GetComponent<SelectLanguage>());
     GameObject* sound = GameObject::Find("SoundObject");
     ASSERT_NE(sound, nullptr);

@@ -1,4 +1,5 @@
 #include "authoring/trains/TrainFactory.h"
+#include "authoring/drive/DriveLayers.h"
 #include "authoring/trains/CarBuilder.h"
 #include "authoring/trains/TrainStyle.h"
 #include "engine/assets/Resources.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,6 +85,17 @@ TEST_P(TrainFactoryTest, TemplateHasTheFamilysCarsAndTheNamedChildren) {
         EXPECT_NE(first->Find(child), nullptr) << child;
     EXPECT_NE(first->Find("Light")->gameObject()->GetComponent<Light>(), nullptr);
     EXPECT_NE(first->Find("CabinView")->gameObject()->GetComponent<MeshRenderer>(), nullptr);
+    // The cab interior, and only it, is on the layer the cab light lights.
+    Transform* cab = first->Find("CabinView");
+    std::function<void(const GameObject&)> layers = [&](const GameObject& g) {
+        const bool inCab = g.transform.IsChildOf(cab);
+        if (g.GetComponent<MeshRenderer>()) {
+            EXPECT_EQ(g.layer == kCabinLayer, inCab) << g.name;
+        }
+        for (const auto& ch : g.children())
+            layers(*ch);
+    };
+    layers(*train);
     EXPECT_NE(train->transform.Find("MidCar/CamObject"), nullptr);
     if (c.cars.back() == "LastCar") {
         EXPECT_NE(train->transform.Find("LastCar/CamPos3"), nullptr);

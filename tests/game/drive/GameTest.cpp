@@ -151,12 +151,19 @@ TEST_F(HubTest, FreeRoamSkipsAStationPassedWithoutStopping) {
     startQuick(1, 1, 3, 1, 6, true);
     EXPECT_TRUE(Game::freeRoamActive);
     EXPECT_EQ(Game::endingStation, 6);
-    // The HUD for roaming: an exit button, no distance or limit read-outs, no signal panel.
+    // The HUD for roaming: an exit button, no distance or limit read-outs, no signal panel; the
+    // next limit stays in view.
+    InputController& hud = *Game::inputController;
     EXPECT_TRUE(GameObject::Find("freeRoamExit"));
-    EXPECT_EQ(Game::inputController->distanceText->gameObject()->transform.localScale(), Vector3(0));
-    EXPECT_EQ(Game::inputController->currentLimitText->gameObject()->transform.localScale(), Vector3(0));
-    EXPECT_EQ(Game::inputController->distanceLabelPack->transform.localScale(), Vector3(0));
-    EXPECT_EQ(Game::inputController->limitLabelPack->transform.localScale(), Vector3(0));
+    EXPECT_EQ(hud.distanceText->gameObject()->transform.localScale(), Vector3(0));
+    EXPECT_EQ(hud.currentLimitText->gameObject()->transform.localScale(), Vector3(0));
+    EXPECT_EQ(hud.limitDistanceText->gameObject()->transform.localScale(), Vector3(0));
+    EXPECT_EQ(hud.distanceLabelPack->transform.localScale(), Vector3(0));
+    EXPECT_EQ(hud.limitLabelPack->transform.localScale(), Vector3(1));
+    EXPECT_TRUE(hud.limitLabelPack->activeInHierarchy());
+    EXPECT_EQ(hud.nextLimitText->gameObject()->transform.localScale(), Vector3(1));
+    EXPECT_TRUE(hud.nextLimitText->gameObject()->activeInHierarchy());
+    EXPECT_EQ(hud.nextLimitText->text, std::to_string(Game::speedManager->nextlimit));
     EXPECT_FALSE(GameObject::Find("SignalDisp"));
     Game::throttleManager->appliedSpeed = 5;
     Game::throttleManager->accCounter = 10;
