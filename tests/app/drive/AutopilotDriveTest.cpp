@@ -10,6 +10,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/drive/DriveResult.h"
 #include "game/drive/Game.h"
+#include "tests/app/drive/DriveDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,18 +38,10 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 class AutopilotDrive : public ::testing::TestWithParam<Case> {
   protected:
-    std::filesystem::path dir;
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("velmora-autopilot-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        Application::setPersistentDataPath(dir.string());
-        PlayerPrefs::open("");
-        PlayerPrefs::wipeForTests();
-    }
-    void TearDown() override {
-        PlayerPrefs::close();
-        std::filesystem::remove_all(dir);
-    }
+    apptest::DriveDataFolder data;
+    const std::filesystem::path& dir = data.dir;
+    void SetUp() override { data.open("autopilot"); }
+    void TearDown() override { data.close(); }
 };
 } // namespace
 

@@ -16,6 +16,7 @@
 #include "game/drive/DriveResult.h"
 #include "game/drive/Game.h"
 #include "game/route/SignalManager.h"
+#include "tests/app/drive/DriveDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -54,19 +55,10 @@ float front() {
 
 class CabLevers : public ::testing::Test {
   protected:
-    std::filesystem::path dir;
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("velmora-cab-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        Application::setPersistentDataPath(dir.string());
-        PlayerPrefs::open("");
-        PlayerPrefs::wipeForTests();
-    }
-    void TearDown() override {
-        PlayerPrefs::close();
-        std::filesystem::remove_all(dir);
-    }
+    apptest::DriveDataFolder data;
+    const std::filesystem::path& dir = data.dir;
+    void SetUp() override { data.open("cab"); }
+    void TearDown() override { data.close(); }
 
     // Starts a quick drive on route 1 with the hand's tools; a script hand gets `acts` as its
     // input script, the others have them played by `play` at their times.

@@ -10,6 +10,7 @@
 #include "game/control/ThrottleManager.h"
 #include "game/drive/DriveResult.h"
 #include "game/drive/Game.h"
+#include "tests/app/drive/DriveDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,22 +25,15 @@ using namespace velmora::app;
 namespace {
 class ScriptedDrive : public ::testing::Test {
   protected:
-    std::filesystem::path dir;
+    apptest::DriveDataFolder data;
+    const std::filesystem::path& dir = data.dir;
     HeadlessWorld world;
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("velmora-script-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        Application::setPersistentDataPath(dir.string());
-        PlayerPrefs::open("");
-        PlayerPrefs::wipeForTests();
+        data.open("script");
         installUISystem();
         game::DriveResult::resetStatics();
     }
-    void TearDown() override {
-        PlayerPrefs::close();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { data.close(); }
     std::string write(const std::string& name, const std::string& text) {
         auto p = dir / name;
         std::ofstream(p) << text;
