@@ -24,7 +24,6 @@ float simulateBraking(float v, bool advanced) {
     float d = 0;
     while (s.appliedSpeed >= 0.01f) {
         s = model.step(s, advanced, kDt);
-        if (s.appliedSpeed < 0) s.appliedSpeed = 0;
         d += s.appliedSpeed * kDt;
     }
     return d;
