@@ -74,6 +74,12 @@ void DriveResult::resetStatics() {
     route = train = tier = scenario = startingStation = endingStation = 0;
     result = Outcome::none;
     stops.clear();
+    boarded = 0;
+}
+
+void DriveResult::noteBoarded() {
+    ++boarded;
+    if (!stops.empty()) ++stops.back().boarded;
 }
 
 } // namespace velmora::game

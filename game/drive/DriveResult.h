@@ -16,6 +16,7 @@ class DriveResult {
         int accuracy = 0;   // points 85-100
         int timeliness = 0; // points 0-100
         int timeLeft = 0;   // seconds of the leg's allowance left on arrival
+        int boarded = 0;    // figures that boarded at this stop
     };
 
     static inline int gameType = 0; // 1 career, 2 quick mode
@@ -24,6 +25,10 @@ class DriveResult {
     static inline int startingStation = 0, endingStation = 0; // in the direction of travel
     static inline Outcome result = Outcome::none;
     static inline std::vector<Stop> stops;
+    static inline int boarded = 0; // figures that boarded this drive
+
+    // A figure reached a door of the player's train and boarded (at the last recorded stop).
+    static void noteBoarded();
 
     // A new drive: the record is emptied and the menu's choice noted.
     static void begin();

@@ -5,12 +5,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/drive/DriveOrder.h"
+#include "game/route/Signal.h"
+
+#include <array>
+#include <vector>
 
 namespace velmora::game {
 
 class SignalManager : public Component {
   public:
-    enum state { green = 0, yellow = 1, red = 2 };
+    using state = Signal::state;
+    static constexpr state green = Signal::green, yellow = Signal::yellow, red = Signal::red;
 
     Ref<GameObject> signalDisp; // the HUD signal panel ("SignalDisp")
     float trainPos = 0;         // the train's front along the spline; written by the hub
@@ -23,6 +28,11 @@ class SignalManager : public Component {
     bool stopTrain = false;     // a buffer collision was handled and the train is still there
     bool MissedStation = false; // set by the opening shot; only the line-side signals (to come) clear it
     bool withinHighSpeedZone = false;
+
+    // Slots 1-18: the signals of the drive's direction, found by name at the opening shot;
+    // slots 0 and 19 stay empty.
+    std::array<Ref<Signal>, 20> routeSignal{};
+    std::vector<Ref<Signal>> interSignal, cautionSignal; // in route order, six of each
 
     // First signal to approach for each starting station.
     static constexpr int initCounter[7] = {0, 1, 4, 7, 10, 13, 15};

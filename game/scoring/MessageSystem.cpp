@@ -73,6 +73,7 @@ void MessageSystem::showMessage(int index) {
         messageText->color = colors[kind[index].color];
     }
     shown.push_back(index);
+    onScreen = index;
     StartCoroutine(hudMessage(index));
     messageDisplayed = true;
 }
@@ -92,6 +93,7 @@ Routine MessageSystem::hudMessage(int a) {
     anchor(messageText, {0, -200});
     if (messageText) messageText->text.clear();
     messageDisplayed = false;
+    onScreen = 0;
     if (a == 11 && Game::completionManager) Game::completionManager->endGame(2);
     if (a == 13 && Game::completionManager) Game::completionManager->endGame(3);
 }
@@ -100,6 +102,7 @@ void MessageSystem::resetStatics() {
     queue.clear();
     messageText = nullptr;
     messageDisplayed = false;
+    onScreen = 0;
     queued.clear();
     shown.clear();
 }

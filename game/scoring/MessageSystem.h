@@ -68,6 +68,7 @@ class MessageSystem : public Component {
     static inline std::deque<int> queue;
     static inline Ref<Text> messageText; // "messageText"
     static inline bool messageDisplayed = false;
+    static inline int onScreen = 0; // number of the message on screen, 0 none
     // Every message accepted into the queue this drive, and every one shown, in order.
     static inline std::vector<int> queued, shown;
 
