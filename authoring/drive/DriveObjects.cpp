@@ -195,6 +195,7 @@ void registerDriveBindings() {
     UIBindings::method<CabinManager>("CabinManager.pressReverse", &CabinManager::pressReverse);
     UIBindings::method<CabinManager>("CabinManager.pressBrake", &CabinManager::pressBrake);
     UIBindings::method<CabinManager>("CabinManager.pressCabin", &CabinManager::pressCabin);
+    UIBindings::method<MessageSystem>("MessageSystem.removeHelp", &MessageSystem::removeHelp);
 }
 
 void buildDriveObjects(int /*route*/, GameObject* environment) {

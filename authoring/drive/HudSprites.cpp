@@ -1,5 +1,7 @@
 #include "authoring/drive/HudSprites.h"
 
+#include "authoring/drive/HelpSprites.h"
+
 #include "engine/assets/Resources.h"
 
 #include <algorithm>
@@ -247,6 +249,7 @@ void HudSprites::registerAll() {
         Resources::Register<Texture>(t->name, t);
     for (const TexturePtr& t : p.directions)
         Resources::Register<Texture>(t->name, t);
+    HelpSprites::registerAll();
 }
 
 TexturePtr HudSprites::door(int state) {

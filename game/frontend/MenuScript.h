@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Statics.h"
 
+#include <string_view>
+
 namespace velmora::game {
 
 class MenuScript : public Component {
@@ -24,6 +26,20 @@ class MenuScript : public Component {
     static inline int weatherCount = 0; // weather 1-5
     static inline int timeCount = 0;    // time of day 1-5
     static inline int roamCount = 0;    // 1: free roam
+
+    // clang-format off
+    // Display names [route][direction][station], UTF-8. Station 0 is the depot, never offered;
+    // direction 1 lists the stations from the other end (its station k is station 7 - k).
+    static constexpr std::string_view stationName[4][2][7] = {
+        {{"", "", "", "", "", "", ""}, {"", "", "", "", "", "", ""}},
+        {{"Dockyard", "Madrid Atocha", "Calatayud", "Zaragoza-Delicias", "Lleida Pirineus", "Camp de Tarragona", "Barcelona Sants"},
+         {"Dockyard", "Barcelona Sants", "Camp de Tarragona", "Lleida Pirineus", "Zaragoza-Delicias", "Calatayud", "Madrid Atocha"}},
+        {{"Dockyard", "Munich", "Gröbenzell", "Olching", "Mammendorf", "Merring", "Augsburg"},
+         {"Dockyard", "Augsburg", "Merring", "Mammendorf", "Olching", "Gröbenzell", "Munich"}},
+        {{"Dockyard", "Milano Centrale", "Turin", "Modane", "Chambéry", "Lyon St Exupéry", "Paris-Gare de Lyon"},
+         {"Dockyard", "Paris-Gare de Lyon", "Lyon St Exupéry", "Chambéry", "Modane", "Turin", "Milano Centrale"}},
+    };
+    // clang-format on
 
     static void resetStatics();
 

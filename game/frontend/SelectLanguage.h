@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace velmora {
+class Text;
+}
+
 namespace velmora::game {
 
 class SelectLanguage : public Component {
@@ -13,6 +17,8 @@ class SelectLanguage : public Component {
     void Initialize() { initialized = true; }
     // English wording in, translation out; the English text while there is no word table.
     static std::string messageTranslate(const std::string& text) { return text; }
+    // The current language's font on one text widget; English has the game's own, "TallLean".
+    static void changeFont(Text& t);
 };
 
 } // namespace velmora::game

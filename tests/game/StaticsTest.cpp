@@ -70,7 +70,11 @@ std::map<std::string, std::string> snapshot() {
     put("PenaltyManager", PenaltyManager::speedP, PenaltyManager::signalP, PenaltyManager::brakeP,
         PenaltyManager::stationP, PenaltyManager::totalPenalty);
     put("MessageSystem", MessageSystem::queue.size(), bool(MessageSystem::messageText),
-        MessageSystem::messageDisplayed, MessageSystem::queued.size(), MessageSystem::shown.size());
+        MessageSystem::messageDisplayed, MessageSystem::onScreen, MessageSystem::queued.size(),
+        MessageSystem::shown.size(), MessageSystem::arrowPositions[0].x, MessageSystem::arrowPositions[8].y,
+        MessageSystem::arrowAngles[3].z, bool(MessageSystem::arrowParent), bool(MessageSystem::HelpMenu),
+        bool(MessageSystem::skipHelp), bool(MessageSystem::helpArrow), MessageSystem::arrowFlag,
+        MessageSystem::helpRequired, MessageSystem::helpDisplayed[1], MessageSystem::helpDisplayed[11]);
     put("InputController", InputController::isOutPos);
     put("CalculateFrameRate", CalculateFrameRate::average);
     put("MenuScript", MenuScript::gameType, MenuScript::loadedScene, MenuScript::menuState,
