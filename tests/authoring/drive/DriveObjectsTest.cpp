@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/testing/HeadlessWorld.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -80,11 +81,12 @@ bool overlap(const Rect& a, const Rect& b) {
 }
 
 // Every text and image of the driving HUD as the player sees it while driving: the pause menu,
-// the loading screen and the free-roam exit (which takes the signal panel's place) left out.
+// the loading screen, the free-roam exit (which takes the signal panel's place) and the help
+// (shown over the HUD for a few seconds at a time, checked on its own) left out.
 std::vector<Placed> drivingHud() {
     std::vector<Placed> out;
     std::vector<GameObject*> skip;
-    for (const char* name : {"PauseMenu", "loadingMenu", "freeRoamExit"})
+    for (const char* name : {"PauseMenu", "loadingMenu", "freeRoamExit", "HelpMenu"})
         skip.push_back(GameObject::Find(name));
     for (const char* root : {"HUDCanvas", "DriveCanvas"}) {
         GameObject* canvas = GameObject::Find(root);
@@ -300,6 +302,114 @@ TEST_F(DriveObjectsTest, EveryKnobPositionLiesOnItsTouchArea) {
             (step == 0 ? first : last) = {at.x, at.y};
         }
         EXPECT_GT(last.y, first.y + 100) << l.shaft << ": the knob rises with the lever";
+    }
+}
+
+bool inside(const Rect& r, Vector2 p) {
+    return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
+
+// What each arrow point is next to, and the arrow's swing there.
+struct HelpTarget {
+    int message;
+    const char* widget; // a HUD widget, or the throttle's touch area
+};
+constexpr HelpTarget kHelpTargets[] = {
+    {31, "DoorB"},
+    {32, "DoorB"},
+    {33, "AccCollider"},
+    {34, "SignalLight"},
+    {35, "currentSpeedLimit"},
+    {36, "SignalLight"},
+    {37, "distanceText"},
+    {38, "timeText"},
+    {39, "BrakeB"},
+    {40, "ReverseB"},
+    {41, "ReverseB"},
+};
+
+// The arrow of each help message, placed as the message system places it: its tip at the end of
+// its swing points into its widget, and the whole swing stays on screen, in every screen shape
+// (the throttle is a 3-D lever that the HUD camera frames by shape: pointed at in 16:9).
+TEST_F(DriveObjectsTest, EveryHelpArrowPointsAtItsWidgetAndStaysOnScreen) {
+    GameObject* arrowParent = GameObject::Find("arrowParent");
+    GameObject* arrow = GameObject::Find("helpArrow");
+    ASSERT_TRUE(arrowParent && arrow);
+    auto* hudCam = GameObject::Find("Camera HUD")->GetComponent<Camera>();
+    const Vector3 angles[] = {{0, 0, 0}, {0, 0, 180}, {0, 0, 90}, {0, 0, 270}};
+    for (const ScreenShape& shape : kScreens) {
+        Screen::width = shape.width;
+        Screen::height = shape.height;
+        const float scale = RectTransform::placementOf(*arrow).canvas->scaleFactor();
+        for (const HelpTarget& t : kHelpTargets) {
+            SCOPED_TRACE(std::string(shape.name) + ": " + std::to_string(t.message));
+            const MessageSystem::Message& m = MessageSystem::kind[size_t(t.message)];
+            GameObject* point = GameObject::Find("ArrowPoint" + std::to_string(m.position));
+            ASSERT_NE(point, nullptr);
+            arrowParent->transform.setLocalPosition(MessageSystem::localPositionOf(*point));
+            arrowParent->transform.setLocalEulerAngles(angles[m.angle]);
+            const int axis = m.direction == MessageSystem::vertical ? 1 : 0;
+            for (float swing : {-20.0f, 0.0f, 20.0f}) {
+                Vector3 p{0, 0, 0};
+                p[axis] = swing;
+                arrow->transform.setLocalPosition(p);
+                const Rect box = RectTransform::placementOf(*arrow).screenBounds();
+                EXPECT_GE(box.x, 0) << swing;
+                EXPECT_GE(box.y, 0) << swing;
+                EXPECT_LE(box.x + box.width, float(shape.width)) << swing;
+                EXPECT_LE(box.y + box.height, float(shape.height)) << swing;
+            }
+            // At the far end of its swing (the middle of a sideways one), a little past the tip.
+            Vector3 far{0, 0, 0};
+            far[axis] = axis == 1 ? 20.0f : 0.0f;
+            arrow->transform.setLocalPosition(far);
+            const auto c = RectTransform::placementOf(*arrow).screenCorners();
+            const Vector2 tip = (c[1] + c[2]) * 0.5f, tail = (c[0] + c[3]) * 0.5f;
+            const Vector2 aim = tip + glm::normalize(tip - tail) * 12.0f * scale;
+            arrow->transform.setLocalPosition({0, 0, 0});
+            if (std::string(t.widget) == "AccCollider") {
+                if (shape.width * 9 != shape.height * 16) continue;
+                RaycastHit hit;
+                ASSERT_TRUE(Physics::Raycast(hudCam->ScreenPointToRay(aim), hit, 1e9f, hudCam->cullingMask));
+                EXPECT_EQ(hit.gameObject->name, "AccCollider");
+                continue;
+            }
+            GameObject* w = GameObject::Find(t.widget);
+            ASSERT_NE(w, nullptr) << t.widget;
+            EXPECT_TRUE(inside(RectTransform::placementOf(*w).screenBounds(), aim))
+                << t.widget << " at " << aim.x << ", " << aim.y;
+        }
+    }
+}
+
+// The help's own plate and skip button stand clear of every help text's plate and of the
+// driving HUD.
+TEST_F(DriveObjectsTest, TheHelpPlateAndSkipButtonStandClearOfTheHelpTextAndTheHud) {
+    GameObject* messageText = GameObject::Find("messageText");
+    GameObject* plate = GameObject::Find("messagePlate");
+    GameObject* helpPlate = GameObject::Find("helpPlate");
+    GameObject* skip = GameObject::Find("skipHelp");
+    ASSERT_TRUE(messageText && helpPlate && skip);
+    auto* text = messageText->GetComponent<Text>();
+    for (const ScreenShape& shape : kScreens) {
+        Screen::width = shape.width;
+        Screen::height = shape.height;
+        const Rect own[] = {RectTransform::placementOf(*helpPlate).screenBounds(),
+                            RectTransform::placementOf(*skip).screenBounds()};
+        for (int q = MessageSystem::firstHelp; q <= 41; ++q) {
+            text->text = std::string(MessageSystem::kind[size_t(q)].phrase);
+            world.step(); // the message plate takes the text's size
+            if (!plate) plate = messageText->parent()->transform.Find("messagePlate")->gameObject();
+            const Rect words = RectTransform::placementOf(*plate).screenBounds();
+            for (const Rect& r : own)
+                EXPECT_FALSE(overlap(r, words)) << shape.name << ": " << q;
+        }
+        text->text.clear();
+        for (const Placed& p : drivingHud()) {
+            if (p.go == messageText || p.go == plate) continue;
+            for (const Rect& r : own)
+                EXPECT_FALSE(overlap(r, p.box)) << shape.name << ": " << p.go->name;
+        }
     }
 }
 
