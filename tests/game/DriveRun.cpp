@@ -18,6 +18,7 @@
 #include "game/drive/SplineWalker.h"
 #include "game/drive/TrainManager.h"
 #include "game/frontend/MenuScript.h"
+#include "game/frontend/PrefKey.h"
 #include "game/route/DoorsOpen.h"
 #include "game/route/SignalManager.h"
 #include "game/services/PluginManager.h"
@@ -31,6 +32,9 @@ void DriveRun::SetUp() {
     PrefsTest::SetUp();
     newWorld(1.0 / 30.0);
     LevelManagement::firstRunStep();
+    // An installation past its help drives: these drives watch the ordinary messages. The help in
+    // a first drive has its own test.
+    prefs::helpCounter.setInt(10);
 }
 
 void DriveRun::newWorld(double frameSeconds, bool realRoutes) {

@@ -12,6 +12,7 @@
 #include "game/drive/LevelManagement.h"
 #include "game/drive/SplineWalker.h"
 #include "game/frontend/MenuScript.h"
+#include "game/frontend/PrefKey.h"
 #include "game/route/DoorsOpen.h"
 #include "game/route/SignalManager.h"
 #include "game/scoring/CompletionManager.h"
@@ -185,6 +186,7 @@ TEST_F(StaticsTest, AfterAResetASecondDriveStartsAsTheFirstDid) {
     PlayerPrefs::open((dir / "second.sqlite").string());
     newWorld(1.0 / 30.0);
     LevelManagement::firstRunStep();
+    prefs::helpCounter.setInt(10); // as the first store (DriveRun)
     rows.clear();
     driveToTheMenu();
     ASSERT_EQ(rows.size(), first.size());

@@ -22,6 +22,8 @@
 #include "game/scoring/MessageSystem.h"
 #include "game/scoring/PenaltyManager.h"
 #include "game/scoring/TimingManager.h"
+#include "tests/game/DriveRun.h"
+#include "tests/game/DriveTestScene.h"
 #include "tests/game/GameTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,13 @@ using namespace velmora;
 using namespace velmora::game;
 
 namespace {
+
+std::vector<int> helpQueuedIn(const std::vector<int>& queued) {
+    std::vector<int> out;
+    for (int q : queued)
+        if (q >= MessageSystem::firstHelp) out.push_back(q);
+    return out;
+}
 
 class HelpTest : public gametest::PrefsTest {
   public:
@@ -91,12 +100,7 @@ class HelpTest : public gametest::PrefsTest {
         signal->position = 1000;
         signal->currentState = Signal::green;
     }
-    static std::vector<int> helpQueued() {
-        std::vector<int> out;
-        for (int q : MessageSystem::queued)
-            if (q >= MessageSystem::firstHelp) out.push_back(q);
-        return out;
-    }
+    static std::vector<int> helpQueued() { return helpQueuedIn(MessageSystem::queued); }
     static GameObject* helpMenu() { return MessageSystem::HelpMenu.get(); }
 };
 
@@ -340,6 +344,23 @@ TEST_F(HelpTest, TheSkipButtonShowsInTheSecondHelpDriveAndEndsTheHelp) {
     EXPECT_FALSE(helpMenu()->activeSelf());
     world->advanceSeconds(3.1);
     EXPECT_EQ(MessageSystem::onScreen, 0);
+}
+
+// A first drive of an installation on the route scene: the door help comes with the opening as
+// the player works the doors, the throttle's once the drive runs.
+class FirstDriveHelpTest : public gametest::DriveRun {};
+
+TEST_F(FirstDriveHelpTest, TheOpeningShowsTheDoorHelpAndTheDriveTheThrottleHelp) {
+    prefs::helpCounter.setInt(0);
+    gametest::chooseQuickDrive(1, 1, 3, 1, 3);
+    load();
+    ASSERT_TRUE(world->stepUntil([] { return MessageSystem::onScreen == 31; }, 300));
+    EXPECT_TRUE(MessageSystem::HelpMenu->activeSelf());
+    EXPECT_EQ(prefs::helpCounter.getInt(), 1);
+    openingSequence();
+    EXPECT_EQ(helpQueuedIn(MessageSystem::queued), (std::vector<int>{31, 32}));
+    ASSERT_TRUE(world->stepUntil([] { return MessageSystem::onScreen == 33; }, 600));
+    EXPECT_EQ(MessageSystem::shown, (std::vector<int>{31, 32, 33}));
 }
 
 } // namespace

@@ -40,7 +40,9 @@ class MessagesTest : public gametest::PrefsTest {
         world = std::make_unique<HeadlessWorld>();
         authoring::registerMainMenuScene();
         SceneManager::registerBuilder("Messages", [this](Scene&) {
-            text = GameObject::Create("messageText")->AddComponent<Text>();
+            GameObject* t = GameObject::Create("messageText");
+            t->AddComponent<RectTransform>();
+            text = t->AddComponent<Text>();
             GameObject* s = GameObject::Create("ScriptObject");
             messages = s->AddComponent<MessageSystem>();
             Game::completionManager = s->AddComponent<CompletionManager>();
