@@ -13,7 +13,9 @@
 #include "game/drive/SplineWalker.h"
 #include "game/frontend/MenuScript.h"
 #include "game/route/DoorsOpen.h"
+#include "game/route/HumanMovement.h"
 #include "game/route/SignalManager.h"
+#include "game/route/StationScript.h"
 #include "game/scoring/CompletionManager.h"
 #include "game/scoring/MessageSystem.h"
 #include "game/scoring/PenaltyManager.h"
@@ -72,6 +74,8 @@ std::map<std::string, std::string> snapshot() {
     put("MessageSystem", MessageSystem::queue.size(), bool(MessageSystem::messageText),
         MessageSystem::messageDisplayed, MessageSystem::queued.size(), MessageSystem::shown.size());
     put("InputController", InputController::isOutPos);
+    put("HumanMovement", HumanMovement::possibleTargets.size(), HumanMovement::traverseCoroutine.id);
+    put("StationScript", StationScript::checkPeopleCall);
     put("CalculateFrameRate", CalculateFrameRate::average);
     put("MenuScript", MenuScript::gameType, MenuScript::loadedScene, MenuScript::menuState,
         MenuScript::previousState, MenuScript::menuEntry, MenuScript::tierUnlocked, MenuScript::routeCount,
