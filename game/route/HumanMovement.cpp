@@ -10,8 +10,6 @@
 #include "game/services/Guard.h"
 #include "game/world/CameraManager.h"
 
-#include <glm/glm.hpp>
-
 #include <algorithm>
 #include <string>
 

@@ -12,8 +12,6 @@
 #include "game/services/Guard.h"
 #include "game/services/PluginManager.h"
 
-#include <glm/glm.hpp>
-
 #include <algorithm>
 #include <stdexcept>
 #include <string>
