@@ -1,9 +1,12 @@
 #include "authoring/routes/StationBuilder.h"
 
 #include "authoring/mesh/MeshKit.h"
+#include "authoring/people/FigureBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/drive/Game.h"
+#include "game/drive/TrainManager.h"
+#include "game/route/StationScript.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -14,31 +17,15 @@
 namespace velmora::authoring {
 namespace {
 
+// Metres of platform behind the stopping mark where the crowd waits: a three-car train.
+constexpr float kCrowdSpan = 100;
+
 void addRenderer(GameObject* go, MeshPtr mesh, MaterialPtr material, float cull = 0) {
     auto* r = go->AddComponent<MeshRenderer>();
     r->mesh = std::move(mesh);
     r->setMaterial(std::move(material));
     r->cullDistance = cull;
     r->isStatic = true;
-}
-
-// A few passengers' looks: one mesh each, shared by every station.
-MeshPtr figureMesh(int variant) {
-    static MeshPtr meshes[4];
-    if (meshes[variant]) return meshes[variant];
-    const Color coats[4] = {Color::bytes(40, 60, 110), Color::bytes(140, 30, 30), Color::bytes(60, 90, 50),
-                            Color::bytes(110, 100, 90)};
-    const Color skin = Color::bytes(222, 184, 150), trousers = Color::bytes(40, 40, 46);
-    auto m = std::make_shared<Mesh>();
-    m->name = "Passenger " + std::to_string(variant);
-    for (float x : {-0.1f, 0.1f})
-        appendBox(*m, {x, 0.43f, 0}, {0.15f, 0.86f, 0.18f}, trousers);
-    appendBox(*m, {0, 1.18f, 0}, {0.46f, 0.64f, 0.26f}, coats[variant]);
-    for (float x : {-0.29f, 0.29f})
-        appendBox(*m, {x, 1.15f, 0}, {0.11f, 0.6f, 0.13f}, coats[variant]);
-    m->append(*Mesh::sphere(0.12f, 8, skin), glm::translate(Matrix4(1), {0, 1.64f, 0}));
-    meshes[variant] = m;
-    return m;
 }
 
 } // namespace
@@ -121,7 +108,7 @@ void StationBuilder::buildPlatform(GameObject* parent, const TrackLayout::Platfo
     const float lampX = p.island ? width * 0.5f : std::min(width - 0.6f, 2.6f);
     for (float u = p.range.from + 12; u < p.range.to - 8; u += 26) {
         appendBar(*furniture, at(u, lampX, 0), at(u, lampX, 4.2f), 0.12f, metal);
-        appendBox(*furniture, at(u, lampX - s * 0.3f, 4.2f), {0.6f, 0.12f, 0.25f}, metal, turn(u));
+        appendBox(*furniture, at(u, lampX - 0.3f, 4.2f), {0.6f, 0.12f, 0.25f}, metal, turn(u));
     }
     float shelterX = p.island ? width * 0.5f : std::min(width - 1.2f, 3.6f);
     for (float u = mid - len * 0.25f; u <= mid + len * 0.25f; u += len * 0.25f) {
@@ -131,12 +118,11 @@ void StationBuilder::buildPlatform(GameObject* parent, const TrackLayout::Platfo
                 appendBar(*furniture, at(u + dz, shelterX + dx, 0), at(u + dz, shelterX + dx, 2.7f), 0.1f,
                           metal);
         appendBox(*furniture, at(u, shelterX, 2.8f), {2.8f, 0.14f, 7.8f}, roof, q);
-        if (!p.island)
-            appendBox(*furniture, at(u, shelterX + s * 1.05f, 1.3f), {0.05f, 2.2f, 7.0f}, glass, q);
-        appendBox(*furniture, at(u, shelterX + s * 0.6f, 0.45f), {0.45f, 0.08f, 3.0f},
-                  Color::bytes(150, 110, 70), q);
-        appendBox(*furniture, at(u, shelterX + s * 0.8f, 0.7f), {0.06f, 0.45f, 3.0f},
-                  Color::bytes(150, 110, 70), q);
+        if (!p.island) appendBox(*furniture, at(u, shelterX + 1.05f, 1.3f), {0.05f, 2.2f, 7.0f}, glass, q);
+        appendBox(*furniture, at(u, shelterX + 0.6f, 0.45f), {0.45f, 0.08f, 3.0f}, Color::bytes(150, 110, 70),
+                  q);
+        appendBox(*furniture, at(u, shelterX + 0.8f, 0.7f), {0.06f, 0.45f, 3.0f}, Color::bytes(150, 110, 70),
+                  q);
     }
     for (float u : {p.range.from + len * 0.15f, p.range.to - len * 0.15f}) {
         Quaternion q = turn(u);
@@ -176,66 +162,142 @@ void StationBuilder::buildPlatform(GameObject* parent, const TrackLayout::Platfo
     addRenderer(extra, furniture, material, 900);
 
     if (p.main) {
-        buildPassengerPoints(go, p, direction, station);
-        if (single && p.station >= 1) {
-            // One platform serves both directions: a station camera anchor for each.
-            buildPassengerPoints(go, p, -1, 7 - p.station);
-        }
+        buildStationCamera(go, p, direction, station);
+        // One platform serves both directions: a station camera anchor for each, one crowd.
+        if (single) buildStationCamera(go, p, 1, 7 - p.station);
+        buildCrowd(go, p, direction, station);
     }
     if (p.main && data.stations[size_t(p.station - 1)].building && !p.island && (p.track == 0 || single))
         buildBuilding(go, p);
 }
 
-void StationBuilder::buildPassengerPoints(GameObject* platform, const TrackLayout::Platform& p, int direction,
-                                          int station) const {
+void StationBuilder::buildStationCamera(GameObject* platform, const TrackLayout::Platform& p, int direction,
+                                        int station) const {
     const Alignment& line = layout_.alignment();
     const RouteData& data = layout_.data();
-    int dir = direction < 0 ? 1 : direction;
-    // The stopping mark of this platform's direction and station, as a position along the line.
-    float mark = game::Game::stationPos[data.route][dir][station];
-    float markU = dir == 0 ? mark : data.spline1Start - mark;
-    float back = dir == 0 ? -1.0f : 1.0f; // towards the stopped train's rear
+    // The stopping mark of this direction and station, as a position along the line.
+    float mark = game::Game::stationPos[data.route][direction][station];
+    float markU = direction == 0 ? mark : data.spline1Start - mark;
+    float back = direction == 0 ? -1.0f : 1.0f; // towards the stopped train's rear
     float mid = (p.range.from + p.range.to) * 0.5f;
-    float e = p.edge(mid, layout_), b = p.back(mid, layout_);
+    float e = p.edge(mid, layout_);
     float s = float(p.side);
-    float width = std::abs(b - e);
-    auto at = [&](float u, float across) {
-        return line.offsetPoint(std::clamp(u, p.range.from + 3, p.range.to - 3), e + s * across) +
-               Vector3(0, p.height, 0);
-    };
+    Vector3 at =
+        line.offsetPoint(std::clamp(markU + back * 50, p.range.from + 3, p.range.to - 3), e + s * 1.5f);
     // The station camera orbits a point beside the middle of the stopped train.
-    const char* letter = dir == 0 ? "A" : "C";
+    const char* letter = direction == 0 ? "A" : "C";
     GameObject* cam = GameObject::Create(std::string("StopCam") + letter + std::to_string(station), platform);
-    cam->transform.setPosition(at(markU + back * 50, 1.5f) + Vector3(0, 1.5f, 0));
-    if (direction < 0) return;
+    cam->transform.setPosition(at + Vector3(0, p.height + 1.5f, 0));
+}
 
-    GameObject* idle = GameObject::Create("IdlePoints", platform);
-    GameObject* sit = GameObject::Create("SitPoints", platform);
-    for (int i = 0; i < 20; ++i) {
-        float along = markU + back * (8 + float(i) * 5.5f);
-        float across = 1.6f + std::fmod(float(i) * 0.77f, std::max(0.5f, width - 2.6f));
-        GameObject* cp = GameObject::Create("cp" + std::to_string(i), idle);
-        cp->transform.setPosition(at(along, across));
-        cp->transform.setRotation(math::lookRotation(-line.right(along) * s));
-        GameObject* st = GameObject::Create("Sit" + std::to_string(i), sit);
-        st->transform.setPosition(at(along + 1.5f, std::min(width - 0.8f, 3.9f)) + Vector3(0, 0.45f, 0));
+void StationBuilder::buildCrowd(GameObject* platform, const TrackLayout::Platform& p, int direction,
+                                int station) const {
+    const Alignment& line = layout_.alignment();
+    const RouteData& data = layout_.data();
+    const bool single = data.tracks == 1;
+    // Where the stopped train stands, as a range along the line: behind its mark (at the first
+    // station, in front of the buffer stop, where a drive starts), over a three-car train's length.
+    auto standing = [&](int dir, int st) {
+        const float buffer = game::TrainManager::bufferDistance[data.route][dir];
+        float front = game::Game::stationPos[data.route][dir][st];
+        if (st == 1) front = std::min(front, buffer + kCrowdSpan);
+        const float rear = std::max(front - kCrowdSpan, buffer + 4);
+        front -= 6;
+        return dir == 0 ? Range{rear, front} : Range{data.spline1Start - front, data.spline1Start - rear};
+    };
+    // On a single track the platform's crowd waits where the trains of both directions stand.
+    Range span = standing(direction, station);
+    if (single) {
+        const Range other = standing(1, 7 - station);
+        const Range both{std::max(span.from, other.from), std::min(span.to, other.to)};
+        if (both.to - both.from >= 30) span = both;
     }
-    for (int path = 1; path <= 2; ++path) {
-        GameObject* walk = GameObject::Create("Walk" + std::to_string(path), platform);
-        for (int k = 0; k < 4; ++k) {
-            float along = markU + back * (10 + 30 * float(k) + 12 * float(path));
-            GameObject* c = GameObject::Create(std::to_string(k), walk);
-            c->transform.setPosition(at(along, 1.8f + float(path) * 0.7f));
+    float from = span.from, to = span.to;
+    from = std::clamp(from, p.range.from + 4, p.range.to - 4);
+    to = std::clamp(to, from, p.range.to - 4);
+
+    const float mid = (p.range.from + p.range.to) * 0.5f;
+    const float e = p.edge(mid, layout_), b = p.back(mid, layout_);
+    const float s = float(p.side);
+    const float width = std::abs(b - e);
+    // Across the platform, metres from the edge: clear of the warning line, the lamps and the
+    // shelters' posts (2.6 m and more in; on an island, its middle).
+    const float deepest = p.island ? width * 0.5f - 0.7f : width - 0.8f;
+    auto across = [&](float want) { return std::clamp(want, 1.3f, std::max(1.3f, deepest)); };
+    auto at = [&](float u, float x) { return line.offsetPoint(u, e + s * x) + Vector3(0, p.height, 0); };
+    auto facingTrack = [&](float u, float turn) {
+        return math::angleAxis(turn, {0, 1, 0}) * math::lookRotation(-line.right(u) * s);
+    };
+    // Deterministic variety per platform.
+    uint32_t seed = uint32_t(data.route * 1000 + direction * 100 + station * 7 + 1);
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+
+    const float centreU = (from + to) * 0.5f;
+    auto group = [&](const char* name) {
+        GameObject* g = GameObject::Create(name, platform);
+        g->transform.setPosition(at(centreU, across(2.0f)));
+        return g;
+    };
+    GameObject* idle = group("IdlePoints");
+    GameObject* sit = group("SitPoints");
+    for (int i = 0; i < 20; ++i) {
+        // Spread along the span in two bands either side of the walkway, a little astray.
+        float u = from + (to - from) * (float(i) + 0.2f + 0.6f * next()) / 20.0f;
+        float x = across((i % 2 == 0 ? 1.35f : 2.2f) + 0.35f * next());
+        GameObject* cp = GameObject::Create("cp" + std::to_string(i), idle);
+        cp->transform.setPosition(at(u, x));
+        cp->transform.setRotation(facingTrack(u, (next() - 0.5f) * 90.0f));
+    }
+    // Seats: four on each shelter's bench (the builder's three shelters), the rest standing by.
+    const float len = p.range.to - p.range.from;
+    const float shelterX = p.island ? width * 0.5f : std::min(width - 1.2f, 3.6f);
+    for (int i = 0; i < 20; ++i) {
+        GameObject* st = GameObject::Create("Sit" + std::to_string(i), sit);
+        float bench = mid + len * 0.25f * float(i % 3 - 1);
+        if (i < 12) {
+            float u = bench + (float(i / 3) - 1.5f) * 0.72f;
+            st->transform.setPosition(at(u, shelterX + 0.58f));
+            st->transform.setRotation(facingTrack(u, 0));
+        } else {
+            float u = bench + (i % 2 == 0 ? -5.5f : 5.5f);
+            st->transform.setPosition(at(u, across(1.6f)));
+            st->transform.setRotation(facingTrack(u, 0));
         }
     }
-    GameObject* people = GameObject::Create("People", platform);
-    auto material = vertexColourMaterial("Passengers");
-    for (int i = 0; i < 9; ++i) {
-        GameObject* f = GameObject::Create("AI" + std::to_string(i), people);
-        f->transform.setPosition(at(markU + back * (10 + float(i) * 9), 1.8f + 0.5f * float(i % 3)));
-        f->transform.setRotation(math::lookRotation(-line.right(markU) * s));
-        addRenderer(f, figureMesh(i % 4), material, 300);
+    // Walking paths 1 and 2 along the walkway and further in; [0] stays empty.
+    std::vector<Ref<GameObject>> paths(3);
+    for (int path = 1; path <= 2; ++path) {
+        GameObject* walk = GameObject::Create("Walk" + std::to_string(path), platform);
+        walk->transform.setPosition(at(centreU, across(2.0f)));
+        const int n = path == 1 ? 5 : 4;
+        const float a = path == 1 ? from : from + (to - from) * 0.15f,
+                    z = path == 1 ? to : to - (to - from) * 0.15f;
+        const float x = path == 1 ? across(1.95f) : across(2.9f);
+        for (int k = 0; k < n; ++k) {
+            GameObject* c = GameObject::Create(std::to_string(k), walk);
+            c->transform.setPosition(at(a + (z - a) * float(k) / float(n - 1), x));
+        }
+        paths[size_t(path)] = walk;
     }
+    GameObject* people = group("People");
+    for (int i = 0; i < 9; ++i) {
+        int look = int(next() * FigureBuilder::kLooks) % FigureBuilder::kLooks;
+        GameObject* f = FigureBuilder::build("AI" + std::to_string(i), people, look);
+        float u = from + (to - from) * (float(i) + 0.5f) / 9.0f;
+        f->transform.setPosition(at(u, across(1.6f)));
+        f->transform.setRotation(facingTrack(u, 0));
+    }
+
+    auto* script = platform->AddComponent<game::StationScript>();
+    script->peopleParent = people;
+    script->idleParent = idle;
+    script->sittingParent = sit;
+    script->walkingParent = paths;
+    script->station = single ? p.station : station;
+    script->spline = single ? 0 : direction;
 }
 
 void StationBuilder::buildBuilding(GameObject* parent, const TrackLayout::Platform& p) const {

@@ -1,7 +1,8 @@
 #pragma once
 // The stations: platforms along the tracks with shelters, lamps, benches, name boards and the
-// station building; for the platforms the player's trains stop at, the passengers' standing and
-// seat points, walking paths and figures, and the station camera's anchors "StopCamA"/"StopCamC".
+// station building; for the platforms the player's trains stop at, the waiting passengers (their
+// standing and seat points, walking paths and figures, run by a StationScript) and the station
+// camera's anchors "StopCamA"/"StopCamC".
 #include "authoring/routes/RouteTerrain.h"
 
 namespace velmora {
@@ -19,8 +20,10 @@ class StationBuilder {
 
   private:
     void buildPlatform(GameObject* parent, const TrackLayout::Platform& p) const;
-    void buildPassengerPoints(GameObject* platform, const TrackLayout::Platform& p, int direction,
-                              int station) const;
+    void buildStationCamera(GameObject* platform, const TrackLayout::Platform& p, int direction,
+                            int station) const;
+    // The waiting passengers of a platform the player's trains stop at, and their StationScript.
+    void buildCrowd(GameObject* platform, const TrackLayout::Platform& p, int direction, int station) const;
     void buildBuilding(GameObject* parent, const TrackLayout::Platform& p) const;
     const RouteTerrain& terrain_;
     const TrackLayout& layout_;

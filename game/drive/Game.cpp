@@ -26,6 +26,7 @@
 #include "game/route/BoundsManager.h"
 #include "game/route/DoorsOpen.h"
 #include "game/route/SignalManager.h"
+#include "game/route/StationScript.h"
 #include "game/scoring/CompletionManager.h"
 #include "game/scoring/MessageSystem.h"
 #include "game/scoring/PenaltyManager.h"
@@ -219,6 +220,7 @@ void Game::stationInit(int type) {
     route = MenuScript::loadedScene;
     stCount = startingStation + 1;
     stCamCount = startingStation;
+    StationScript::checkPeopleCall = true;
     if (freeRoamActive) endingStation = 6;
     for (int station : {startingStation, stCount, endingStation})
         if (stationSlot(station) != station) {

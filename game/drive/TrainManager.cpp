@@ -9,6 +9,7 @@
 #include "game/drive/SplineWalker.h"
 #include "game/frontend/MenuScript.h"
 #include "game/route/DoorsOpen.h"
+#include "game/route/HumanMovement.h"
 #include "game/world/CameraManager.h"
 
 #include <algorithm>
@@ -170,6 +171,7 @@ void TrainManager::doorInit() {
     DoorsOpen* doors = trainObject->AddComponent<DoorsOpen>();
     doors->door = trainDoor;
     doorsOpen = doors;
+    HumanMovement::possibleTargets = trainDoor;
     trainDoor.clear();
     doorOpenInited = true;
 }

@@ -14,7 +14,9 @@
 #include "game/frontend/MenuScript.h"
 #include "game/frontend/PrefKey.h"
 #include "game/route/DoorsOpen.h"
+#include "game/route/HumanMovement.h"
 #include "game/route/SignalManager.h"
+#include "game/route/StationScript.h"
 #include "game/scoring/CompletionManager.h"
 #include "game/scoring/MessageSystem.h"
 #include "game/scoring/PenaltyManager.h"
@@ -77,6 +79,8 @@ std::map<std::string, std::string> snapshot() {
         bool(MessageSystem::skipHelp), bool(MessageSystem::helpArrow), MessageSystem::arrowFlag,
         MessageSystem::helpRequired, MessageSystem::helpDisplayed[1], MessageSystem::helpDisplayed[11]);
     put("InputController", InputController::isOutPos);
+    put("HumanMovement", HumanMovement::possibleTargets.size(), HumanMovement::traverseCoroutine.id);
+    put("StationScript", StationScript::checkPeopleCall);
     put("CalculateFrameRate", CalculateFrameRate::average);
     put("MenuScript", MenuScript::gameType, MenuScript::loadedScene, MenuScript::menuState,
         MenuScript::previousState, MenuScript::menuEntry, MenuScript::tierUnlocked, MenuScript::routeCount,
