@@ -78,9 +78,14 @@ TEST_F(ScriptedDrive, ReplaysKeysAndLeverDragsThenReportsAnUnfinishedDrive) {
     std::ifstream trace(o.tracePath);
     std::string header, row;
     std::getline(trace, header);
-    EXPECT_EQ(header,
-              "frame,t,dt,trainPos,appliedSpeed,trainSpeed,accCounter,brakeCounter,speed,limit,stCount,"
-              "stCamCount,stationDistance,isRunning,initialized,doorState");
+    // The first columns stay where they were; new ones come after them.
+    const std::string first =
+        "frame,t,dt,trainPos,appliedSpeed,trainSpeed,accCounter,brakeCounter,speed,limit,"
+        "stCount,stCamCount,stationDistance,isRunning,initialized,doorState";
+    EXPECT_EQ(header.substr(0, first.size()), first);
+    EXPECT_EQ(header, first +
+                          ",signalCounter,signalDistance,aspect,speedCounter,nextlimit,limitChangeDistance,"
+                          "message,timeLeft,totalPenalty,loadPeople,boarded");
     int rows = 0;
     while (std::getline(trace, row))
         ++rows;
