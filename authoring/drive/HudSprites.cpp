@@ -1,4 +1,5 @@
 #include "authoring/drive/HudSprites.h"
+#include "authoring/drive/SignalLampSprites.h"
 
 #include "engine/assets/Resources.h"
 
@@ -247,6 +248,7 @@ void HudSprites::registerAll() {
         Resources::Register<Texture>(t->name, t);
     for (const TexturePtr& t : p.directions)
         Resources::Register<Texture>(t->name, t);
+    SignalLampSprites::registerAll();
 }
 
 TexturePtr HudSprites::door(int state) {
