@@ -13,6 +13,8 @@
 #include "game/drive/Game.h"
 #include "game/route/Signal.h"
 #include "game/route/SignalManager.h"
+#include "game/scoring/CompletionManager.h"
+#include "game/scoring/PenaltyManager.h"
 #include "tests/app/drive/DriveDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +52,8 @@ class AutopilotDrive : public ::testing::TestWithParam<Case> {
 } // namespace
 
 // The autopilot drives every route from its first to its last station, in both directions,
-// through the levers and door keys only.
+// through the levers and door keys only, and earns no penalty: it keeps the limits, stands at
+// every red signal until it clears and stops at every station.
 TEST_P(AutopilotDrive, DrivesFromFirstToLastStation) {
     const Case& c = GetParam();
     HeadlessWorld world;
@@ -82,14 +85,23 @@ TEST_P(AutopilotDrive, DrivesFromFirstToLastStation) {
     ASSERT_TRUE(session.finish(err)) << err;
     EXPECT_EQ(game::DriveResult::result, game::DriveResult::Outcome::completed);
     ASSERT_EQ(static_cast<int>(game::DriveResult::stops.size()), c.stops);
-    for (const auto& s : game::DriveResult::stops)
+    for (const auto& s : game::DriveResult::stops) {
         EXPECT_LE(std::abs(s.distance), 15.0f) << "station " << s.station;
+        EXPECT_GE(s.accuracyGrade, 1) << "station " << s.station;
+        EXPECT_GE(s.timelinessGrade, 1) << "station " << s.station;
+    }
     EXPECT_TRUE(std::filesystem::exists(dir / "report.json"));
+    // Signals obeyed, limits kept, no emergency stop, no station missed.
+    EXPECT_EQ(game::PenaltyManager::totalPenalty, 0)
+        << "speed " << game::PenaltyManager::speedP << " signal " << game::PenaltyManager::signalP
+        << " station " << game::PenaltyManager::stationP << " brake " << game::PenaltyManager::brakeP;
+    EXPECT_EQ(game::CompletionManager::successState, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Routes, AutopilotDrive,
-    ::testing::Values(Case{"career_1_14", "1:14", nullptr, 5},
+    ::testing::Values(Case{"career_1_14", "1:14", nullptr, 5}, Case{"career_2_14", "2:14", nullptr, 5},
+                      Case{"career_3_14", "3:14", nullptr, 5},
                       Case{"route1_backwards", nullptr, "route=1,train=1,cars=3,from=6,to=1", 5},
                       Case{"route2_backwards", nullptr, "route=2,train=2,cars=3,from=6,to=1", 5},
                       Case{"route3_backwards", nullptr, "route=3,train=12,cars=3,from=6,to=1", 5}),
