@@ -11,6 +11,9 @@
 #include "game/route/DoorsOpen.h"
 #include "game/route/SignalManager.h"
 #include "game/scoring/CompletionManager.h"
+#include "game/scoring/MessageSystem.h"
+#include "game/scoring/PenaltyManager.h"
+#include "game/scoring/TimingManager.h"
 
 #include <cstdio>
 
@@ -33,6 +36,19 @@ float currentMark() {
         Game::stCount > 6)
         return 0;
     return Game::stationPos[Game::route][Game::spline][Game::stCount];
+}
+
+// The signal being approached, as the HUD's signal card shows it; null when its slot is empty.
+const Signal* signalAt(int counter) {
+    SignalManager* sm = Game::signalManager;
+    if (!sm || counter < 0 || counter >= static_cast<int>(sm->routeSignal.size())) return nullptr;
+    return sm->routeSignal[counter].get();
+}
+const Signal* currentSignal() {
+    return Game::signalManager ? signalAt(Game::signalManager->signalCounter) : nullptr;
+}
+int aspectOf(const Signal* s) {
+    return s ? static_cast<int>(s->currentState) : -1;
 }
 
 std::string num(double v) {
@@ -69,6 +85,7 @@ DriveView DriveProbe::view() {
                 DriveResult::result == DriveResult::Outcome::none;
     v.stopsMade = Game::stCamCount;
     v.toMark = currentMark() - trainFront();
+    v.trainPos = trainFront();
     if (th) {
         v.appliedSpeed = th->appliedSpeed;
         v.accCounter = th->accCounter;
@@ -86,6 +103,34 @@ DriveView DriveProbe::view() {
                 static_cast<float>(SpeedManager::distanceAt(Game::route, Game::spline, sm->speedCounter)) -
                 trainFront();
         }
+    }
+    if (SpeedManager* sm = Game::speedManager) {
+        for (int k = sm->speedCounter; k < 18 && v.limitsAheadCount < DriveView::kLimitsAhead; ++k) {
+            const float at =
+                static_cast<float>(SpeedManager::distanceAt(Game::route, Game::spline, k)) - trainFront();
+            v.limitsAhead[v.limitsAheadCount++] = {
+                at, static_cast<float>(SpeedManager::limitAt(Game::route, Game::spline, k + 1))};
+        }
+    }
+    if (SignalManager* signals = Game::signalManager) {
+        v.signalsApply = !Game::freeRoamActive;
+        // Distances from the train's front as it stands now (the manager's own distance is
+        // last frame's, and lags a frame behind its counter after a signal is passed).
+        if (const Signal* s = signalAt(signals->signalCounter)) {
+            v.signalAspect = aspectOf(s);
+            v.signalRole = static_cast<int>(s->signalType);
+            v.toSignal = s->position - trainFront();
+        }
+        if (const Signal* s = signalAt(signals->signalCounter + 1)) {
+            v.afterAspect = aspectOf(s);
+            v.afterRole = static_cast<int>(s->signalType);
+            v.toAfter = s->position - trainFront();
+        }
+    }
+    if (TimingManager* tm = Game::timingManager) {
+        v.timed = Game::isRunning && Game::stCount != Game::startingStation &&
+                  Game::stCount <= Game::endingStation && !Game::freeRoamActive;
+        v.timeLeft = tm->timeLeft;
     }
     v.doorState = doorState();
     v.departureAllowed = !CompletionManager::loadPeople && !CompletionManager::timeSpinFlag;
@@ -115,6 +160,18 @@ const std::vector<DriveProbe::Column>& DriveProbe::traceColumns() {
         {"isRunning", [] { return whole(Game::isRunning ? 1 : 0); }},
         {"initialized", [] { return whole(Game::initialized ? 1 : 0); }},
         {"doorState", [] { return whole(doorState()); }},
+        {"signalCounter", [] { return whole(Game::signalManager ? Game::signalManager->signalCounter : 0); }},
+        {"signalDistance", [] { return num(Game::signalManager ? Game::signalManager->signalDistance : 0); }},
+        {"aspect", [] { return whole(aspectOf(currentSignal())); }},
+        {"speedCounter", [] { return whole(Game::speedManager ? Game::speedManager->speedCounter : 0); }},
+        {"nextlimit", [] { return whole(Game::speedManager ? Game::speedManager->nextlimit : 0); }},
+        {"limitChangeDistance",
+         [] { return num(Game::speedManager ? Game::speedManager->limitChangeDistance : 0); }},
+        {"message", [] { return whole(MessageSystem::onScreen); }},
+        {"timeLeft", [] { return num(Game::timingManager ? Game::timingManager->timeLeft : 0); }},
+        {"totalPenalty", [] { return whole(PenaltyManager::totalPenalty); }},
+        {"loadPeople", [] { return whole(CompletionManager::loadPeople ? 1 : 0); }},
+        {"boarded", [] { return whole(DriveResult::boarded); }},
     };
     return cols;
 }

@@ -19,6 +19,9 @@
 #include "game/drive/Game.h"
 #include "game/drive/LevelManagement.h"
 #include "game/frontend/MenuScript.h"
+#include "game/scoring/CompletionManager.h"
+#include "game/scoring/MessageSystem.h"
+#include "game/scoring/PenaltyManager.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -257,8 +260,18 @@ bool DriveSession::finish(std::string& error) {
                          {"distance", s.distance},
                          {"accuracy", s.accuracy},
                          {"timeliness", s.timeliness},
-                         {"timeLeft", s.timeLeft}});
+                         {"timeLeft", s.timeLeft},
+                         {"accuracyGrade", s.accuracyGrade},
+                         {"timelinessGrade", s.timelinessGrade},
+                         {"boarded", s.boarded}});
     j["stops"] = stops;
+    j["penalties"] = {{"speed", PenaltyManager::speedP},
+                      {"signal", PenaltyManager::signalP},
+                      {"station", PenaltyManager::stationP},
+                      {"emergencyBrake", PenaltyManager::brakeP},
+                      {"total", PenaltyManager::totalPenalty}};
+    j["messages"] = MessageSystem::shown;
+    j["successState"] = CompletionManager::successState;
     j["gameSeconds"] = Time::time - startTime_;
     j["frames"] = Time::frameCount - startFrame_;
     j["wallSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - startWall_).count();

@@ -3,6 +3,8 @@
 #include "authoring/drive/DriveLayers.h"
 #include "authoring/drive/HudSprites.h"
 #include "authoring/drive/MessagePlate.h"
+#include "authoring/drive/SignalLampSprites.h"
+#include "authoring/routes/SignalBuilder.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
@@ -248,7 +250,12 @@ void buildDriveObjects(int /*route*/, GameObject* environment) {
     s->AddComponent<BoundsManager>();
     s->AddComponent<CompletionManager>();
     s->AddComponent<PenaltyManager>();
-    s->AddComponent<SignalManager>();
+    auto* signals = s->AddComponent<SignalManager>();
+    signals->greenTexture = SignalBuilder::aspectTexture(SignalManager::green);
+    signals->yellowTexture = SignalBuilder::aspectTexture(SignalManager::yellow);
+    signals->redTexture = SignalBuilder::aspectTexture(SignalManager::red);
+    for (int i = 0; i < 3; ++i)
+        signals->lampSprites[i] = SignalLampSprites::lamp(i);
     s->AddComponent<AITrainManager>();
     s->AddComponent<TimingManager>();
     auto* cab = s->AddComponent<CabinManager>();

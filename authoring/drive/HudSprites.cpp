@@ -1,6 +1,7 @@
 #include "authoring/drive/HudSprites.h"
 
 #include "authoring/drive/HelpSprites.h"
+#include "authoring/drive/SignalLampSprites.h"
 
 #include "engine/assets/Resources.h"
 
@@ -250,6 +251,7 @@ void HudSprites::registerAll() {
     for (const TexturePtr& t : p.directions)
         Resources::Register<Texture>(t->name, t);
     HelpSprites::registerAll();
+    SignalLampSprites::registerAll();
 }
 
 TexturePtr HudSprites::door(int state) {

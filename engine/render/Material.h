@@ -27,6 +27,11 @@ class Material {
     bool transparent = false; // alpha-blended, drawn after opaque, back to front
     bool doubleSided = false;
     Color emission = Color::black(); // added after lighting (lamps, lit windows, signal lenses)
+    // The emission times the texture's colour: only the bright parts of the texture glow.
+    bool emissionByTexture = false;
+    // Fog dims the emission by visibility ^ emissionFog: 1 like the surface, below 1 a light
+    // that carries further through the fog than what it stands on.
+    float emissionFog = 1;
     std::map<std::string, float> floats;
 
     void SetFloat(const std::string& key, float v) { floats[key] = v; }

@@ -2,6 +2,9 @@
 
 #include "game/drive/Game.h"
 #include "game/frontend/MenuScript.h"
+#include "game/scoring/CompletionManager.h"
+#include "game/scoring/MessageSystem.h"
+#include "game/scoring/PenaltyManager.h"
 
 #include <cstdio>
 #include <sstream>
@@ -62,9 +65,16 @@ std::string DriveResult::toJson() {
         std::snprintf(dist, sizeof dist, "%.2f", static_cast<double>(stops[i].distance));
         o << (i ? "," : "") << "{\"station\":" << stops[i].station << ",\"distance\":" << dist
           << ",\"accuracy\":" << stops[i].accuracy << ",\"timeliness\":" << stops[i].timeliness
-          << ",\"timeLeft\":" << stops[i].timeLeft << "}";
+          << ",\"timeLeft\":" << stops[i].timeLeft << ",\"boarded\":" << stops[i].boarded
+          << ",\"accuracyGrade\":" << stops[i].accuracyGrade
+          << ",\"timelinessGrade\":" << stops[i].timelinessGrade << "}";
     }
-    o << "]}";
+    o << "],\"penalties\":{\"speed\":" << PenaltyManager::speedP << ",\"signal\":" << PenaltyManager::signalP
+      << ",\"station\":" << PenaltyManager::stationP << ",\"emergencyBrake\":" << PenaltyManager::brakeP
+      << ",\"total\":" << PenaltyManager::totalPenalty << "},\"messages\":[";
+    for (size_t i = 0; i < MessageSystem::shown.size(); ++i)
+        o << (i ? "," : "") << MessageSystem::shown[i];
+    o << "],\"successState\":" << CompletionManager::successState << "}";
     return o.str();
 }
 

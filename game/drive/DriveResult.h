@@ -11,12 +11,14 @@ class DriveResult {
   public:
     enum class Outcome { none, completed, failed, crashed, left };
     struct Stop {
-        int station = 0;    // stopping mark stopped at, numbered in the direction of travel
-        float distance = 0; // metres from the mark
-        int accuracy = 0;   // points 85-100
-        int timeliness = 0; // points 0-100
-        int timeLeft = 0;   // seconds of the leg's allowance left on arrival
-        int boarded = 0;    // figures that boarded at this stop
+        int station = 0;         // stopping mark stopped at, numbered in the direction of travel
+        float distance = 0;      // metres from the mark
+        int accuracy = 0;        // points 85-100
+        int timeliness = 0;      // points 0-100
+        int timeLeft = 0;        // seconds of the leg's allowance left on arrival
+        int boarded = 0;         // figures that boarded at this stop
+        int accuracyGrade = 0;   // 1 excellent, 2 good, 3 average
+        int timelinessGrade = 0; // 1 early, 2 good (early), 3 perfect, 4 good (late), 5 late
     };
 
     static inline int gameType = 0; // 1 career, 2 quick mode
@@ -38,7 +40,8 @@ class DriveResult {
     // The first end wins: a drive that failed and was then left stays failed.
     static void finish(Outcome o);
     static const char* outcomeName(Outcome o);
-    // One JSON object, for reports.
+    // One JSON object, for reports: the record, the penalty counts, every message shown and the
+    // success state of the stop evaluation.
     static std::string toJson();
     static void resetStatics();
 

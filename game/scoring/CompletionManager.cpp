@@ -77,6 +77,7 @@ void CompletionManager::accuracyCheck() {
     stop.station = Game::stCount;
     stop.distance = Game::stationDistance;
     stop.accuracy = points;
+    stop.accuracyGrade = accuracyScore;
     DriveResult::recordStop(stop);
 }
 
@@ -88,6 +89,7 @@ void CompletionManager::timeliCheck() {
     if (!DriveResult::stops.empty()) {
         DriveResult::stops.back().timeliness = t.points;
         DriveResult::stops.back().timeLeft = static_cast<int>(left);
+        DriveResult::stops.back().timelinessGrade = t.score;
     }
 }
 

@@ -74,6 +74,8 @@ GLRenderer::GLRenderer() {
         p.textured = loc("uTextured");
         p.color = loc("uColor");
         p.emission = loc("uEmission");
+        p.emissionByTexture = loc("uEmissionByTexture");
+        p.emissionFog = loc("uEmissionFog");
         p.cutoff = loc("uCutoff");
         p.cameraPosition = loc("uCameraPosition");
         p.ambient = loc("uAmbient");
@@ -256,6 +258,9 @@ void GLRenderer::drawBatches(const std::vector<DrawBatch>& batches, const Camera
         setCameraUniforms(p, f);
         glUniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
         glUniform3f(p.emission, m.emission.r, m.emission.g, m.emission.b);
+        glUniform1i(p.emissionByTexture, m.emissionByTexture ? 1 : 0);
+        // pow(0, 0) is undefined in GLSL: a light that fog never dims is kept just above 0.
+        glUniform1f(p.emissionFog, std::max(m.emissionFog, 0.01f));
         glUniform1f(p.cutoff, m.effectiveCutoff());
         glUniform4f(p.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
         glUniform1i(p.lightMask, static_cast<GLint>(b.lightMask));

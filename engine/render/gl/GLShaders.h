@@ -42,6 +42,8 @@ uniform sampler2D uTexture;
 uniform int uTextured; // 0: no texture to sample (software GL pays for every sample)
 uniform vec4 uColor;
 uniform vec3 uEmission;
+uniform int uEmissionByTexture;
+uniform float uEmissionFog;
 uniform float uCutoff;
 uniform vec3 uCameraPosition;
 
@@ -70,7 +72,12 @@ float fogVisibility(float d) {
 
 void main() {
     vec4 albedo = vColor * uColor;
-    if (uTextured != 0) albedo *= texture(uTexture, vUV);
+    vec3 glow = uEmission;
+    if (uTextured != 0) {
+        vec4 texel = texture(uTexture, vUV);
+        albedo *= texel;
+        if (uEmissionByTexture != 0) glow *= texel.rgb;
+    }
 #ifdef CUTOUT
     if (albedo.a < uCutoff) discard;
 #endif
@@ -89,12 +96,12 @@ void main() {
         float f = clamp(1.0 - d2 / (uPointRange[i] * uPointRange[i]), 0.0, 1.0);
         light += uPointColor[i] * (f * f) * max(dot(n, toLight * inversesqrt(max(d2, 1e-8))), 0.0);
     }
-    rgb = albedo.rgb * light + uEmission;
+    rgb = albedo.rgb * light;
 #else
-    rgb = albedo.rgb + uEmission;
+    rgb = albedo.rgb;
 #endif
     float visibility = fogVisibility(length(vWorld - uCameraPosition));
-    fragColor = vec4(mix(uFogColor, rgb, visibility), albedo.a);
+    fragColor = vec4(mix(uFogColor, rgb, visibility) + glow * pow(visibility, uEmissionFog), albedo.a);
 }
 )";
 

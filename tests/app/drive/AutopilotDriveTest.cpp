@@ -8,12 +8,18 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/testing/HeadlessWorld.h"
 #include "engine/ui/UISystem.h"
+#include "game/control/ThrottleManager.h"
 #include "game/drive/DriveResult.h"
 #include "game/drive/Game.h"
+#include "game/route/Signal.h"
+#include "game/route/SignalManager.h"
+#include "game/scoring/CompletionManager.h"
+#include "game/scoring/PenaltyManager.h"
 #include "tests/app/drive/DriveDataFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
@@ -46,7 +52,8 @@ class AutopilotDrive : public ::testing::TestWithParam<Case> {
 } // namespace
 
 // The autopilot drives every route from its first to its last station, in both directions,
-// through the levers and door keys only.
+// through the levers and door keys only, and earns no penalty: it keeps the limits, stands at
+// every red signal until it clears and stops at every station.
 TEST_P(AutopilotDrive, DrivesFromFirstToLastStation) {
     const Case& c = GetParam();
     HeadlessWorld world;
@@ -78,14 +85,23 @@ TEST_P(AutopilotDrive, DrivesFromFirstToLastStation) {
     ASSERT_TRUE(session.finish(err)) << err;
     EXPECT_EQ(game::DriveResult::result, game::DriveResult::Outcome::completed);
     ASSERT_EQ(static_cast<int>(game::DriveResult::stops.size()), c.stops);
-    for (const auto& s : game::DriveResult::stops)
+    for (const auto& s : game::DriveResult::stops) {
         EXPECT_LE(std::abs(s.distance), 15.0f) << "station " << s.station;
+        EXPECT_GE(s.accuracyGrade, 1) << "station " << s.station;
+        EXPECT_GE(s.timelinessGrade, 1) << "station " << s.station;
+    }
     EXPECT_TRUE(std::filesystem::exists(dir / "report.json"));
+    // Signals obeyed, limits kept, no emergency stop, no station missed.
+    EXPECT_EQ(game::PenaltyManager::totalPenalty, 0)
+        << "speed " << game::PenaltyManager::speedP << " signal " << game::PenaltyManager::signalP
+        << " station " << game::PenaltyManager::stationP << " brake " << game::PenaltyManager::brakeP;
+    EXPECT_EQ(game::CompletionManager::successState, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Routes, AutopilotDrive,
-    ::testing::Values(Case{"career_1_14", "1:14", nullptr, 5},
+    ::testing::Values(Case{"career_1_14", "1:14", nullptr, 5}, Case{"career_2_14", "2:14", nullptr, 5},
+                      Case{"career_3_14", "3:14", nullptr, 5},
                       Case{"route1_backwards", nullptr, "route=1,train=1,cars=3,from=6,to=1", 5},
                       Case{"route2_backwards", nullptr, "route=2,train=2,cars=3,from=6,to=1", 5},
                       Case{"route3_backwards", nullptr, "route=3,train=12,cars=3,from=6,to=1", 5}),
@@ -107,3 +123,107 @@ INSTANTIATE_TEST_SUITE_P(EveryTrain, AutopilotDrive,
                                            Case{"train12", nullptr, "route=2,train=12,cars=3,from=1,to=2",
                                                 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+// The autopilot on route 1 with line-side signals the test sets itself: where each stands and
+// which aspect it shows.
+class AutopilotAtSignals : public ::testing::Test {
+  protected:
+    apptest::DriveDataFolder data;
+    HeadlessWorld world;
+    DriveSession session;
+    game::SignalManager* signals = nullptr;
+    void SetUp() override {
+        data.open("autopilot-signals");
+        installUISystem();
+        game::DriveResult::resetStatics();
+        DriveRunOptions o;
+        std::string err;
+        ASSERT_TRUE(DriveSetup::parseQuick("route=1,train=1,cars=3,from=1,to=3", o.setup, err)) << err;
+        o.autopilot = true;
+        ASSERT_TRUE(session.start(o, err)) << err;
+        ASSERT_TRUE(world.stepUntil([] { return game::Game::isRunning; }, 30 * 60));
+        signals = game::Game::signalManager;
+        ASSERT_NE(signals, nullptr);
+    }
+    void TearDown() override { data.close(); }
+    // Held by reference: a drive that ends takes its scene, and these signals, with it.
+    Ref<game::Signal> place(int slot, game::Signal::type role, game::Signal::state aspect, float position) {
+        auto* s = GameObject::Create("TestSignal" + std::to_string(slot))->AddComponent<game::Signal>();
+        s->signalType = role;
+        s->currentState = aspect;
+        s->position = position;
+        signals->routeSignal[slot] = s;
+        return s;
+    }
+    float front() const { return signals->trainPos; }
+    float speed() const {
+        return game::Game::throttleManager ? game::Game::throttleManager->appliedSpeed : 0;
+    }
+    // Steps until the train has stood for `seconds`; the closest the front came to `s` on the way.
+    float standAt(const Ref<game::Signal>& s, double seconds) {
+        float closest = 1e9f;
+        double since = -1;
+        world.stepUntil(
+            [&] {
+                if (!s || !game::Game::isRunning) return true;
+                closest = std::min(closest, s->position - front());
+                if (speed() >= 0.01f)
+                    since = -1;
+                else if (since < 0)
+                    since = Time::time;
+                return since >= 0 && Time::time - since >= seconds;
+            },
+            30 * 240);
+        return closest;
+    }
+};
+} // namespace
+
+// A red signal ahead: the train stands short of it, with a margin, until it clears; then it
+// drives on past it.
+TEST_F(AutopilotAtSignals, StandsShortOfARedSignalUntilItClears) {
+    Ref<game::Signal> red =
+        place(signals->signalCounter, game::Signal::intermediate, game::Signal::red, front() + 700);
+    const float closest = standAt(red, 10);
+    ASSERT_TRUE(red) << "the drive ended";
+    EXPECT_GE(closest, 1.0f);
+    EXPECT_LE(closest, 30.0f) << "stood too far short";
+    EXPECT_LT(speed(), 0.01f);
+    red->currentState = game::Signal::green;
+    EXPECT_TRUE(world.stepUntil([&] { return front() > red->position + 10; }, 30 * 60));
+}
+
+// A caution signal at yellow warns of the red intermediate signal after it: the train passes
+// the caution signal and stands short of the intermediate one.
+TEST_F(AutopilotAtSignals, PassesACautionAtYellowAndStandsShortOfItsRedSignal) {
+    const int at = signals->signalCounter;
+    Ref<game::Signal> caution = place(at, game::Signal::caution, game::Signal::yellow, front() + 500);
+    Ref<game::Signal> red = place(at + 1, game::Signal::intermediate, game::Signal::red, front() + 900);
+    // The counter moves on past the caution signal as the signals' manager moves it.
+    bool passed = false;
+    float closest = 1e9f;
+    double since = -1;
+    world.stepUntil(
+        [&] {
+            if (!red || !caution || !game::Game::isRunning) return true;
+            if (!passed && front() > caution->position) {
+                passed = true;
+                if (signals->signalCounter == at) signals->signalCounter = at + 1;
+            }
+            closest = std::min(closest, red->position - front());
+            if (speed() >= 0.01f)
+                since = -1;
+            else if (since < 0)
+                since = Time::time;
+            return passed && since >= 0 && Time::time - since >= 10;
+        },
+        30 * 240);
+    ASSERT_TRUE(red) << "the drive ended";
+    ASSERT_TRUE(red) << "the drive ended";
+    EXPECT_TRUE(passed);
+    EXPECT_GE(closest, 1.0f);
+    EXPECT_LE(closest, 30.0f);
+    red->currentState = game::Signal::green;
+    EXPECT_TRUE(world.stepUntil([&] { return front() > red->position + 10; }, 30 * 60));
+}

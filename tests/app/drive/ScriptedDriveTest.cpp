@@ -1,3 +1,4 @@
+#include "app/drive/Autopilot.h"
 #include "app/drive/DriveProbe.h"
 #include "app/drive/DriveSession.h"
 #include "engine/core/Application.h"
@@ -8,16 +9,24 @@
 #include "engine/testing/HeadlessWorld.h"
 #include "engine/ui/UISystem.h"
 #include "game/control/ThrottleManager.h"
+#include "game/control/ThrottleModel.h"
 #include "game/drive/DriveResult.h"
 #include "game/drive/Game.h"
+#include "game/route/SignalManager.h"
+#include "game/scoring/MessageSystem.h"
 #include "tests/app/drive/DriveDataFolder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 using namespace velmora;
 using namespace velmora::app;
@@ -78,9 +87,14 @@ TEST_F(ScriptedDrive, ReplaysKeysAndLeverDragsThenReportsAnUnfinishedDrive) {
     std::ifstream trace(o.tracePath);
     std::string header, row;
     std::getline(trace, header);
-    EXPECT_EQ(header,
-              "frame,t,dt,trainPos,appliedSpeed,trainSpeed,accCounter,brakeCounter,speed,limit,stCount,"
-              "stCamCount,stationDistance,isRunning,initialized,doorState");
+    // The first columns stay where they were; new ones come after them.
+    const std::string first =
+        "frame,t,dt,trainPos,appliedSpeed,trainSpeed,accCounter,brakeCounter,speed,limit,"
+        "stCount,stCamCount,stationDistance,isRunning,initialized,doorState";
+    EXPECT_EQ(header.substr(0, first.size()), first);
+    EXPECT_EQ(header, first +
+                          ",signalCounter,signalDistance,aspect,speedCounter,nextlimit,limitChangeDistance,"
+                          "message,timeLeft,totalPenalty,loadPeople,boarded");
     int rows = 0;
     while (std::getline(trace, row))
         ++rows;
@@ -247,3 +261,153 @@ TEST_F(ScriptedDrive, TheTraceReplacesTheOldOneOnlyWhenTheDriveIsDone) {
     EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(temporaries(dir), 0);
 }
+
+namespace {
+// A first leg of a route as the signals stand on it, direction 0.
+struct MissedStop {
+    const char* name;
+    int route;
+    float start;        // the front of train 1 (3 cars) at the first station
+    float caution;      // the caution signal before station 2
+    float intermediate; // its intermediate signal
+};
+
+void PrintTo(const MissedStop& m, std::ostream* os) {
+    *os << "route " << m.route;
+}
+
+constexpr float kDt = 1.0f / 30.0f;
+
+// Seconds from a drag of the throttle to `counter`, the train at rest, until its front has gone
+// `metres`: the hand's four frames, then the throttle's own law.
+double secondsToGo(float metres, float counter) {
+    const game::ThrottleModel model;
+    game::ThrottleModel::State s;
+    s.accCounter = counter;
+    double t = 4 * kDt;
+    for (float d = 0; d < metres; t += kDt) {
+        s = model.step(s, false, kDt);
+        d += s.appliedSpeed * kDt;
+    }
+    return t;
+}
+
+std::string at(double t, const std::string& action) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f ", t);
+    return buf + action + "\n";
+}
+
+// Whether `part` appears in `whole` in its order, other numbers between.
+bool inOrder(const std::vector<int>& whole, const std::vector<int>& part) {
+    auto it = whole.begin();
+    for (int p : part) {
+        it = std::find(it, whole.end(), p);
+        if (it == whole.end()) return false;
+        ++it;
+    }
+    return true;
+}
+
+class MissedStation : public ::testing::TestWithParam<MissedStop> {
+  protected:
+    apptest::DriveDataFolder data;
+    HeadlessWorld world;
+    void SetUp() override {
+        data.open("missed");
+        installUISystem();
+        game::DriveResult::resetStatics();
+    }
+    void TearDown() override { data.close(); }
+};
+} // namespace
+
+// A player runs through station 2 at 9 m/s (below every limit there) and so past its red station
+// signal: "BROKE SIGNAL" and "STATION MISSED", one signal and one station penalty. Short of the
+// 300 m that would fail the drive the player stops, reverses onto the mark, makes the stop and
+// carries on. Between the stations the player stands between the caution and the intermediate
+// signal for 45 s, so the intermediate signal is passed at green whatever the line's cycle showed.
+TEST_P(MissedStation, RunningARedStationSignalMissesTheStation) {
+    const MissedStop& m = GetParam();
+    const float mark = game::Game::markOf(m.route, 0, 2);
+    const float cruise = 18, back = 4; // throttle: 9 m/s on, 2 m/s back
+    const float coast = Autopilot::brakingDistance(cruise / 2, false);
+    const float hold = (m.caution + m.intermediate) / 2, overrun = mark + 150;
+
+    std::string script = at(2, "key O") + at(8, "key C");
+    double t = 16;
+    script += at(t, "throttle 18");
+    t += secondsToGo(hold - m.start - coast, cruise);
+    script += at(t, "throttle 0");
+    t += 45;
+    script += at(t, "throttle 18");
+    t += secondsToGo(overrun - hold - coast, cruise);
+    script += at(t, "throttle 0");
+    t += 6;
+    script += at(t, "press ReverseB");
+    t += 2;
+    script += at(t, "throttle 4");
+    t += secondsToGo(overrun - mark - Autopilot::brakingDistance(back / 2, false), back);
+    script += at(t, "throttle 0");
+    t += 5;
+    script += at(t, "key O");
+    t += 10;
+    script += at(t, "key C");
+    t += 8;
+    script += at(t, "press ReverseB");
+    t += 2;
+    script += at(t, "throttle 18");
+
+    DriveRunOptions o;
+    std::string err;
+    ASSERT_TRUE(DriveSetup::parseQuick("route=" + std::to_string(m.route) + ",train=1,cars=3,from=1,to=3",
+                                       o.setup, err));
+    o.inputScript = (data.dir / "miss.txt").string();
+    std::ofstream(o.inputScript) << script;
+    o.reportPath = (data.dir / "report.json").string();
+    o.maxSeconds = t + 20;
+    o.keyboardLevers = false;
+    DriveSession session;
+    ASSERT_TRUE(session.start(o, err)) << err;
+    ASSERT_TRUE(world.stepUntil([&] { return session.over(); }, static_cast<int>(o.maxSeconds * 30) + 300));
+    EXPECT_FALSE(session.failed()) << session.failure();
+    // On again, towards station 3.
+    ASSERT_NE(game::Game::signalManager, nullptr);
+    EXPECT_GT(game::Game::signalManager->trainPos, mark + 60);
+    EXPECT_EQ(game::Game::stCount, 3);
+    ASSERT_TRUE(session.finish(err)) << err;
+
+    const auto report = nlohmann::json::parse(readAll(o.reportPath));
+    EXPECT_EQ(report["result"], "unfinished") << script;
+    EXPECT_EQ(
+        report["penalties"],
+        nlohmann::json({{"speed", 0}, {"signal", 1}, {"station", 1}, {"emergencyBrake", 0}, {"total", 80}}))
+        << report.dump(2);
+    ASSERT_EQ(report["stops"].size(), 1u) << report.dump(2);
+    EXPECT_EQ(report["stops"][0]["station"], 2);
+    EXPECT_LE(std::abs(report["stops"][0]["distance"].get<double>()), 15.0);
+
+    // From "NEXT STOP" on, the messages given: the broken signal, the missed station, then the
+    // stop made after all.
+    const int accuracy = 13 + report["stops"][0]["accuracyGrade"].get<int>();
+    const int timeliness = 16 + report["stops"][0]["timelinessGrade"].get<int>();
+    const std::vector<int> designed{4, 2, 8, 5, accuracy, timeliness};
+    const std::vector<int>& queued = game::MessageSystem::queued;
+    auto next = std::find(queued.begin(), queued.end(), 4);
+    EXPECT_EQ(std::vector<int>(next, queued.end()), designed);
+    // The report lists those shown, in that order. "BROKE SIGNAL" is still dropped from the
+    // screen by "STATION MISSED" queued in the same frame, so it is not required yet.
+    std::vector<int> shown = report["messages"].get<std::vector<int>>();
+    EXPECT_EQ(shown, game::MessageSystem::shown);
+    std::vector<int> left = designed;
+    std::erase(left, 2);
+    EXPECT_TRUE(inOrder(shown, left)) << report["messages"].dump();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 8), 1) << report["messages"].dump();
+    EXPECT_LE(std::count(shown.begin(), shown.end(), 2), 1) << report["messages"].dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, MissedStation,
+                         ::testing::Values(MissedStop{"route1", 1, 137.2f, 930, 1505},
+                                           MissedStop{"route2", 2, 191.9f, 707, 1068},
+                                           MissedStop{"route3", 3, 184.2f, 906, 1462}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 using namespace velmora;
@@ -73,6 +75,47 @@ TEST_F(GLRenderer, FogBlendsTowardsTheFogColourByDistance) {
     wall->material()->fog = false;
     frame();
     EXPECT_TRUE(near(at(0.5f, 0.5f), Color::white())) << "a material without fog";
+}
+
+TEST_F(GLRenderer, EmissionFollowsItsTextureAndCarriesThroughFogByItsOwnExponent) {
+    const Color fogColor(0.2f, 0.2f, 0.2f);
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = fogColor;
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogStartDistance = 0;
+    RenderSettings::fogEndDistance = 20;
+    camera({0, 0, 0}, {0, 0, 1});
+    // Two dark faces 10 m away (visibility 0.5 near the centre of the view): a black texture on
+    // the left, a white one on the right.
+    MaterialPtr faces[2];
+    for (int i = 0; i < 2; ++i) {
+        faces[i] = Material::make(Color::black(), false);
+        faces[i]->mainTexture = Texture::solid(i == 0 ? Color::black() : Color::white());
+        faces[i]->emission = Color(0.4f, 0.4f, 0.4f);
+        object("face", Mesh::box({6, 8, 0.2f}), faces[i], {i == 0 ? -3.2f : 3.2f, 0, 10.1f});
+    }
+    const auto grey = [](float v) { return Color(v, v, v); };
+    struct Case {
+        bool byTexture;
+        float exponent, left, right;
+    };
+    const Case cases[] = {
+        {false, 1, 0.1f + 0.4f * 0.5f, 0.1f + 0.4f * 0.5f}, // the surface's own fog: as before
+        {false, 0.25f, 0.1f + 0.4f * std::pow(0.5f, 0.25f), 0.1f + 0.4f * std::pow(0.5f, 0.25f)},
+        {true, 0.25f, 0.1f, 0.1f + 0.4f * std::pow(0.5f, 0.25f)}, // only the bright texture glows
+        {true, 0, 0.1f, 0.1f + 0.4f},                             // fog never dims it
+    };
+    for (const Case& c : cases) {
+        for (const MaterialPtr& m : faces) {
+            m->emissionByTexture = c.byTexture;
+            m->emissionFog = c.exponent;
+        }
+        frame();
+        EXPECT_TRUE(near(at(0.45f, 0.5f), grey(c.left)))
+            << "by texture " << c.byTexture << " exponent " << c.exponent;
+        EXPECT_TRUE(near(at(0.55f, 0.5f), grey(c.right)))
+            << "by texture " << c.byTexture << " exponent " << c.exponent;
+    }
 }
 
 TEST_F(GLRenderer, EachSubMeshDrawsWithItsOwnMaterialAndTexture) {

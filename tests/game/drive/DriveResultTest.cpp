@@ -22,7 +22,9 @@ TEST(DriveResultTest, TheFirstEndWinsAndTheRecordReadsAsJson) {
     EXPECT_EQ(DriveResult::toJson(),
               "{\"mode\":\"quick\",\"route\":1,\"train\":12,\"from\":2,\"to\":5,\"result\":"
               "\"failed\",\"stops\":[{\"station\":3,\"distance\":4.25,\"accuracy\":95,"
-              "\"timeliness\":90,\"timeLeft\":10}]}");
+              "\"timeliness\":90,\"timeLeft\":10,\"boarded\":0,\"accuracyGrade\":0,\"timelinessGrade\":0}],"
+              "\"penalties\":{\"speed\":0,\"signal\":0,\"station\":0,\"emergencyBrake\":0,\"total\":0},"
+              "\"messages\":[],\"successState\":0}");
     velmora::gametest::resetGameStatics();
     EXPECT_EQ(DriveResult::result, DriveResult::Outcome::none);
     EXPECT_TRUE(DriveResult::stops.empty());
