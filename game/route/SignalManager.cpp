@@ -162,11 +162,15 @@ void SignalManager::passSignal(Signal& s) {
     case Signal::station:
         if (s.currentState == green) queue(3);
         if (s.currentState == red) {
-            queue(2);
-            penalty(1);
+            // "STATION MISSED" goes first: queued after it, the high-priority message would
+            // sweep the broken signal's message off the queue before the player saw it.
             if (!MissedStation) {
                 queue(8);
                 if (Game::soundManager) Game::soundManager->playNotification(0);
+            }
+            queue(2);
+            penalty(1);
+            if (!MissedStation) {
                 penalty(2);
                 MissedStation = true;
             }

@@ -387,23 +387,20 @@ TEST_P(MissedStation, RunningARedStationSignalMissesTheStation) {
     EXPECT_EQ(report["stops"][0]["station"], 2);
     EXPECT_LE(std::abs(report["stops"][0]["distance"].get<double>()), 15.0);
 
-    // From "NEXT STOP" on, the messages given: the broken signal, the missed station, then the
-    // stop made after all.
+    // From "NEXT STOP" on, the messages given (help messages aside): the missed station and the
+    // broken signal, then the stop made after all. Both of the pass reach the screen.
     const int accuracy = 13 + report["stops"][0]["accuracyGrade"].get<int>();
     const int timeliness = 16 + report["stops"][0]["timelinessGrade"].get<int>();
-    const std::vector<int> designed{4, 2, 8, 5, accuracy, timeliness};
-    const std::vector<int>& queued = game::MessageSystem::queued;
+    const std::vector<int> designed{4, 8, 2, 5, accuracy, timeliness};
+    std::vector<int> queued = game::MessageSystem::queued;
+    std::erase_if(queued, [](int q) { return q >= 31; });
     auto next = std::find(queued.begin(), queued.end(), 4);
     EXPECT_EQ(std::vector<int>(next, queued.end()), designed);
-    // The report lists those shown, in that order. "BROKE SIGNAL" is still dropped from the
-    // screen by "STATION MISSED" queued in the same frame, so it is not required yet.
     std::vector<int> shown = report["messages"].get<std::vector<int>>();
     EXPECT_EQ(shown, game::MessageSystem::shown);
-    std::vector<int> left = designed;
-    std::erase(left, 2);
-    EXPECT_TRUE(inOrder(shown, left)) << report["messages"].dump();
+    EXPECT_TRUE(inOrder(shown, {8, 2, 5})) << report["messages"].dump();
     EXPECT_EQ(std::count(shown.begin(), shown.end(), 8), 1) << report["messages"].dump();
-    EXPECT_LE(std::count(shown.begin(), shown.end(), 2), 1) << report["messages"].dump();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 2), 1) << report["messages"].dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, MissedStation,

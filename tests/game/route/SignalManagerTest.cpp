@@ -93,7 +93,7 @@ TEST_F(SignalManagerTest, PassingASignalIsJudgedByItsRoleAndAspect) {
     const Row rows[] = {
         {Signal::station, Signal::green, {3}, 0, 0, false, false, false},
         {Signal::station, Signal::yellow, {}, 0, 0, false, false, false},
-        {Signal::station, Signal::red, {2, 8}, 1, 1, false, false, true},
+        {Signal::station, Signal::red, {8, 2}, 1, 1, false, false, true},
         {Signal::intermediate, Signal::green, {3}, 0, 0, false, false, true},
         {Signal::intermediate, Signal::yellow, {}, 0, 0, false, false, true},
         {Signal::intermediate, Signal::red, {2}, 1, 0, false, false, true},
