@@ -6,6 +6,7 @@
 // The applied speed never falls below 0: the followers move by its size, so a shed past rest
 // would creep the train on.
 #include <algorithm>
+#include <cmath>
 
 namespace velmora::game {
 
@@ -80,14 +81,14 @@ struct ThrottleModel {
     Rest runToRest(State s, bool advanced, float dt, float maxSeconds = 600) const {
         Rest r;
         if (!(dt > 0)) return r;
-        const int bound = static_cast<int>(maxSeconds / dt);
-        for (int i = 0; i < bound; ++i) {
+        const long bound = std::lround(maxSeconds / dt); // whole frames: 1 s at 1/30 s is 30
+        for (long i = 0; i < bound; ++i) {
             if (s.appliedSpeed < restSpeed) s.appliedSpeed = 0;
             const float before = s.appliedSpeed;
             const bool braking = s.emergency;
             s = step(s, advanced, dt);
             r.metres += s.appliedSpeed * dt;
-            r.frames = i + 1;
+            r.frames = static_cast<int>(i + 1);
             if (s.appliedSpeed < restSpeed && !s.emergency) {
                 State from = s;
                 from.appliedSpeed = 0;
