@@ -382,7 +382,7 @@ TEST_F(DriveObjectsTest, NoReadOutWrapsOrOverflowsItsBox) {
         {"stopAidText", InputController::stopAidWords(true, 999)},
         {"stopAidText", InputController::stopAidWords(true, 0)},
         {"stopAidText", InputController::stopAidWords(false, 0)},
-        {"stationCaption", "NEXT STOP"},
+        {"stationCaption", "NEXT STOP"}, // beside the stop aid
         {"powerCaption", "POWER"},
     };
     for (const Longest& c : cases) {
