@@ -16,6 +16,7 @@
 #include "engine/platform/Bootstrap.h"
 #include "engine/platform/GameData.h"
 #include "engine/platform/Window.h"
+#include "game/control/InputController.h"
 
 #include <csignal>
 #include <cstdio>
@@ -121,6 +122,9 @@ int main(int argc, char** argv) {
     eo.mute = opt.mute || opt.headless;
     eo.width = opt.width;
     eo.height = opt.height;
+    // Smaller, the HUD would no longer keep its layout.
+    eo.minWidth = velmora::game::InputController::minScreenWidth;
+    eo.minHeight = velmora::game::InputController::minScreenHeight;
     eo.fullscreen = opt.fullscreen;
     if (!startEngine(eo)) {
         printError(eo.headless    ? "could not start the engine"

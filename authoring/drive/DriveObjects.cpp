@@ -1,6 +1,7 @@
 #include "authoring/drive/DriveObjects.h"
 
 #include "authoring/drive/DriveLayers.h"
+#include "authoring/drive/HudLevers.h"
 #include "authoring/drive/HudSprites.h"
 #include "authoring/drive/MessagePlate.h"
 #include "authoring/drive/SignalLampSprites.h"
@@ -16,11 +17,13 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBindings.h"
 #include "engine/ui/UILayout.h"
 #include "game/content/ResourcesManager.h"
+#include "game/control/AutoHide.h"
 #include "game/control/CabinManager.h"
 #include "game/control/InputController.h"
 #include "game/control/SpeedManager.h"
@@ -123,8 +126,8 @@ GameObject* quadrantHandle(const char* shaftName, const char* handleName, const 
 }
 
 void buildLevers(GameObject* hudCamera) {
-    // Throttle at the right edge: the bar rises with the counter; the handle swings up the
-    // quadrant as the shaft turns from 340 (idle) to 240 (full power).
+    // Throttle at the right edge (HudLevers places both levers): the bar rises with the counter;
+    // the handle swings up the quadrant as the shaft turns from 340 (idle) to 240 (full power).
     GameObject* throttle = GameObject::Create("Throttle", hudCamera);
     throttle->transform.setLocalPosition({4.3f, -1.6f, 5});
     leverPlate("ThrottlePlate", throttle, {-0.22f, 1.2f, 0}, {1.64f, 2.9f}, "hudThrottlePlate");
@@ -228,8 +231,15 @@ void buildDriveObjects(int /*route*/, GameObject* environment) {
     // The read-outs are drawn with the HUD camera and hidden with it; buttons, messages, pause
     // and loading screen sit on the screen overlay and are shown one by one.
     registerDriveBindings();
-    loadLayout(kDriveHudLayout, hudCamera);
+    GameObject* readouts = loadLayout(kDriveHudLayout, hudCamera);
+    auto* levers = hudCamera->AddComponent<HudLevers>();
+    levers->camera = cam;
+    levers->canvas = readouts->GetComponent<Canvas>();
+    levers->throttle = GameObject::Find("Throttle");
+    levers->brake = GameObject::Find("Brake");
+    levers->place();
     loadLayout(kDriveOverlayLayout, nullptr);
+    if (GameObject* bar = GameObject::Find("ButtonRegion")) bar->AddComponent<AutoHide>();
     foldTimeHolder();
     addMessagePlate();
 

@@ -51,6 +51,8 @@ bool startEngine(const EngineOptions& options, std::string* error) {
                                    : WindowMode::Window;
     cfg.width = options.width;
     cfg.height = options.height;
+    cfg.minWidth = options.minWidth;
+    cfg.minHeight = options.minHeight;
     cfg.fullscreen = options.fullscreen;
     cfg.title = options.title;
     gWindow = Window::create(cfg, error);

@@ -33,6 +33,7 @@ struct EngineOptions {
     bool offscreen = false; // real GL drawing into an offscreen surface
     bool mute = false;
     int width = 1280, height = 720;
+    int minWidth = 0, minHeight = 0; // the smallest window (0: any), see WindowConfig
     bool fullscreen = false;
     std::string title = "Velmora";
 };

@@ -31,6 +31,13 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config, std::string* 
     return SdlWindow::create(config, error);
 }
 
+bool Window::raiseToMinimum(int& width, int& height, int minWidth, int minHeight) {
+    const bool raised = width < minWidth || height < minHeight;
+    width = std::max(width, minWidth);
+    height = std::max(height, minHeight);
+    return raised;
+}
+
 Window::Window(WindowMode mode) : mode_(mode) {
     gCurrent = this;
 }

@@ -27,6 +27,9 @@ struct WindowConfig {
     WindowMode mode = WindowMode::Window;
     // Window units; a desktop window larger than the display's usable area is made to fit it.
     int width = 1280, height = 720;
+    // The smallest size the window takes (0: any): a smaller one asked for opens at this size,
+    // and a desktop window cannot be dragged smaller.
+    int minWidth = 0, minHeight = 0;
     bool fullscreen = false;
     std::string title = "Velmora";
     bool vsync = true;
@@ -72,6 +75,9 @@ class Window {
     virtual bool captureFrame(Texture& out) = 0;
     // The last drawn frame as a PNG file.
     virtual bool saveScreenshot(const std::string& path) = 0;
+
+    // Raises a size to the configured minimum, axis by axis; false when it already fits.
+    static bool raiseToMinimum(int& width, int& height, int minWidth, int minHeight);
 
   protected:
     explicit Window(WindowMode mode);

@@ -9,17 +9,21 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/control/AutoHide.h"
 #include "game/control/CabinManager.h"
 #include "game/control/ThrottleManager.h"
 #include "game/drive/DriveResult.h"
 #include "game/drive/Game.h"
+#include "game/drive/SplineWalker.h"
 #include "game/frontend/MenuScript.h"
+#include "game/frontend/PrefKey.h"
 #include "game/route/SignalManager.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/Guard.h"
 #include "game/world/CameraManager.h"
 #include "game/world/SoundManager.h"
 
+#include <cmath>
 #include <string>
 
 namespace velmora::game {
@@ -89,7 +93,15 @@ void InputController::Initialize() {
         textBottom = GameObject::Find("textBottom");
         buttonRegion = GameObject::Find("ButtonRegion");
         show(buttonRegion, false);
-        // The side bar's auto-hide comes with the full HUD.
+        if (buttonRegion) autoHide = buttonRegion->GetComponent<AutoHide>();
+        if (autoHide) autoHide->Initialize();
+
+        stopAid = prefs::stopAid.getInt() == 1;
+        // It starts hidden in the station card, out of reach of a search by name.
+        if (distanceLabelPack)
+            if (Transform* t = distanceLabelPack->transform.Find("stopAidText"))
+                stopAidText = t->gameObject()->GetComponent<Text>();
+        if (stopAidText) show(stopAidText->gameObject(), stopAid);
 
         StartCoroutine(init());
         aspectRatioInit();
@@ -123,8 +135,10 @@ float InputController::hudSizeFor(float a) {
 void InputController::aspectRatioInit() {
     Camera* main = Game::cameraManager ? Game::cameraManager->mainCamera.get() : nullptr;
     float a = Screen::height > 0 ? static_cast<float>(Screen::width) / static_cast<float>(Screen::height) : 1;
-    if (main && main->aspect > 0) a = main->aspect;
+    if (main) a = main->effectiveAspect();
     if (CameraHUD) CameraHUD->orthographicSize = hudSizeFor(a);
+    fittedWidth_ = Screen::width;
+    fittedHeight_ = Screen::height;
 }
 
 void InputController::Update() {
@@ -139,6 +153,9 @@ void InputController::Update() {
         }
         if (Input::GetKeyDown(KeyCode::Escape)) pauseCall();
         if (!initialized || !Game::throttleManager) return;
+        // A window can change its shape mid-drive: the HUD camera follows it.
+        if (Screen::width != fittedWidth_ || Screen::height != fittedHeight_) aspectRatioInit();
+        if (stopAid) showStopAid();
         const int speed = Game::throttleManager->speed, limit = Game::throttleManager->limit;
         if (trainSpeedText) trainSpeedText->text = std::to_string(speed);
         if (currentLimitText) currentLimitText->text = std::to_string(limit);
@@ -150,6 +167,28 @@ void InputController::Update() {
                 c = amber();
         }
     });
+}
+
+std::string InputController::stopAidWords(bool rests, float metres) {
+    if (!rests) return "NOT STOPPING";
+    const long m = std::lround(std::fabs(metres));
+    if (m == 0) return "REST ON MARK";
+    const std::string n = m > 999 ? "999+" : std::to_string(m);
+    return "REST " + n + (metres < 0 ? " M SHORT" : " M PAST");
+}
+
+void InputController::showStopAid() {
+    ThrottleManager* t = Game::throttleManager;
+    if (!stopAidText || !t || !Game::signalManager) return;
+    const ThrottleModel::State now{t->appliedSpeed, t->trainSpeed,   t->posFactor,
+                                   t->accCounter,   t->brakeCounter, t->emergencyBrake};
+    const ThrottleModel::Rest rest = t->model.runToRest(now, Game::braking != 1, Time::deltaTime);
+    // Along the direction of travel: the reverse button runs the train back down its spline.
+    const float dir = SplineWalker::mDir[2] < 0 ? -1.0f : 1.0f;
+    const float restAt = Game::signalManager->trainPos + dir * rest.metres;
+    const float past = dir * (restAt - Game::markOf(Game::route, Game::spline, Game::stCount));
+    stopAidText->text = stopAidWords(rest.rests, past);
+    stopAidText->color = rest.rests && std::fabs(past) <= 15 ? stopAidInWindow() : stopAidOutside();
 }
 
 void InputController::pauseCall() {

@@ -6,6 +6,7 @@
 // The applied speed never falls below 0: the followers move by its size, so a shed past rest
 // would creep the train on.
 #include <algorithm>
+#include <cmath>
 
 namespace velmora::game {
 
@@ -59,6 +60,44 @@ struct ThrottleModel {
                     0.0f);
         }
         return s;
+    }
+
+    // Below this applied speed the drive counts the train as standing: the throttle takes it
+    // to 0 at the start of its next frame, and the hub stops it at a station.
+    static constexpr float restSpeed = 0.01f;
+
+    struct Rest {
+        bool rests = false; // false: the levers keep the train moving, or it rolls past the bound
+        float metres = 0;   // run from `s` until it rests (up to the bound when it does not)
+        int frames = 0;     // frames of `dt` until it rests
+    };
+
+    // Where the levers as they stand bring the train to rest, frame by frame of `dt` the way the
+    // drive runs it: the throttle's frame (a speed below `restSpeed` taken to 0, then `step`),
+    // then the cars move by the new applied speed. It rests in the first frame that leaves the
+    // applied speed below `restSpeed` when the levers would not move it on from 0. A frame that
+    // gains speed outside an emergency stop means the levers hold it moving: no rest. Looks at
+    // most `maxSeconds` ahead. Pure: the same state gives the same answer.
+    Rest runToRest(State s, bool advanced, float dt, float maxSeconds = 600) const {
+        Rest r;
+        if (!(dt > 0)) return r;
+        const long bound = std::lround(maxSeconds / dt); // whole frames: 1 s at 1/30 s is 30
+        for (long i = 0; i < bound; ++i) {
+            if (s.appliedSpeed < restSpeed) s.appliedSpeed = 0;
+            const float before = s.appliedSpeed;
+            const bool braking = s.emergency;
+            s = step(s, advanced, dt);
+            r.metres += s.appliedSpeed * dt;
+            r.frames = static_cast<int>(i + 1);
+            if (s.appliedSpeed < restSpeed && !s.emergency) {
+                State from = s;
+                from.appliedSpeed = 0;
+                r.rests = step(from, advanced, dt).appliedSpeed < restSpeed;
+                return r;
+            }
+            if (!braking && s.appliedSpeed >= before) return r;
+        }
+        return r;
     }
 };
 

@@ -77,6 +77,8 @@ inline constexpr PrefKey roamCount{"roamCount", Int, 0, "", 4, "1 = free roam"};
 // ---- options
 inline constexpr PrefKey hint{"hint", Int, 1, "", 4, "1 = advisory HUD messages are shown"};
 inline constexpr PrefKey autohide{"autohide", Int, 0, "", 4, "1 = the driving HUD side bar hides itself"};
+inline constexpr PrefKey stopAid{
+    "stopAid", Int, 0, "", 0, "1 = the HUD's station card shows where the train would come to rest"};
 inline constexpr PrefKey tutorial{"tutorial", Int, 0, "", 4, "1 = show the help messages in the next drive"};
 inline constexpr PrefKey unit{"unit", Int, 1,
                               "",     4,   "1 = kilometres per hour (KMPH), 0 = miles per hour (MPH)"};

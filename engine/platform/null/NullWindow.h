@@ -1,5 +1,6 @@
 #pragma once
-// Headless runs: no window, no GL, no events. Screen keeps the configured size.
+// Headless runs: no window, no GL, no events. Screen keeps the configured size, raised to the
+// configured minimum as a window would be.
 #include "engine/platform/Window.h"
 
 namespace velmora {
@@ -7,7 +8,9 @@ namespace velmora {
 class NullWindow final : public Window {
   public:
     explicit NullWindow(const WindowConfig& config) : Window(WindowMode::None) {
-        setSize(config.width, config.height);
+        int w = config.width, h = config.height;
+        raiseToMinimum(w, h, config.minWidth, config.minHeight);
+        setSize(w, h);
     }
     bool hasGL() const override { return false; }
     void pumpEvents() override {}

@@ -168,7 +168,13 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowConfig& config, std::st
 }
 
 bool SdlWindow::open(const WindowConfig& cfg, std::string& why) {
-    setSize(cfg.width, cfg.height);
+    int asked = cfg.width, askedHeight = cfg.height;
+    if (raiseToMinimum(asked, askedHeight, cfg.minWidth, cfg.minHeight))
+        Log::info("a window of " + std::to_string(cfg.width) + "x" + std::to_string(cfg.height) +
+                  " is below the smallest of " + std::to_string(cfg.minWidth) + "x" +
+                  std::to_string(cfg.minHeight) + ": opening it at " + std::to_string(asked) + "x" +
+                  std::to_string(askedHeight));
+    setSize(asked, askedHeight);
     if (mode_ == WindowMode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // Touches arrive as finger events only; we make the pointer from the first finger ourselves.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -230,6 +236,11 @@ bool SdlWindow::open(const WindowConfig& cfg, std::string& why) {
         glContext_ = nullptr;
         window_ = nullptr;
         samples = 0;
+    }
+    if (window_ && (cfg.minWidth > 0 || cfg.minHeight > 0)) {
+        // A display smaller than the minimum keeps the window at what it has room for.
+        SDL_SetWindowMinimumSize(window_, std::max(1, std::min(cfg.minWidth, width)),
+                                 std::max(1, std::min(cfg.minHeight, height)));
     }
     if (!window_ || !glContext_) {
         why = "no OpenGL 3.3 window of " + std::to_string(width) + "x" + std::to_string(height) + ": " +

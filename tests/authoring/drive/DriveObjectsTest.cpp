@@ -1,21 +1,26 @@
 #include "authoring/drive/DriveObjects.h"
 
 #include "authoring/drive/DriveLayers.h"
+#include "authoring/drive/HudLevers.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/testing/HeadlessWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBindings.h"
 #include "engine/ui/UILayout.h"
 #include "game/content/ResourcesManager.h"
+#include "game/control/AutoHide.h"
 #include "game/control/CabinManager.h"
 #include "game/control/InputController.h"
 #include "game/control/SpeedManager.h"
@@ -60,6 +65,7 @@ class DriveObjectsTest : public ::testing::Test {
         UIBindings::resetStatics();
         Screen::resetStatics();
     }
+    void knobsOnTouchAreas();
 };
 
 struct Placed {
@@ -80,11 +86,32 @@ bool overlap(const Rect& a, const Rect& b) {
            b.y + e < a.y + a.height;
 }
 
+// A 3-D HUD object's box on screen, as the HUD camera shows its mesh.
+Rect meshOnScreen(const char* name) {
+    GameObject* g = GameObject::Find(name);
+    auto* cam = GameObject::Find("Camera HUD")->GetComponent<Camera>();
+    auto* r = g ? g->GetComponent<MeshRenderer>() : nullptr;
+    if (!r || !r->mesh) return {};
+    Vector2 lo{1e9f}, hi{-1e9f};
+    for (const Vector3& p : r->mesh->positions) {
+        const Vector3 at = cam->WorldToScreenPoint(g->transform.TransformPoint(p));
+        lo = glm::min(lo, Vector2(at.x, at.y));
+        hi = glm::max(hi, Vector2(at.x, at.y));
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// The levers' backing plates: the HUD's 3-D widgets.
+constexpr const char* kLeverPlates[] = {"ThrottlePlate", "BrakePlate"};
+
 // Every text and image of the driving HUD as the player sees it while driving: the pause menu,
 // the loading screen, the free-roam exit (which takes the signal panel's place) and the help
-// (shown over the HUD for a few seconds at a time, checked on its own) left out.
+// (shown over the HUD for a few seconds at a time, checked on its own) left out; the lever
+// plates with them.
 std::vector<Placed> drivingHud() {
     std::vector<Placed> out;
+    for (const char* plate : kLeverPlates)
+        out.push_back({GameObject::Find(plate), meshOnScreen(plate), false});
     std::vector<GameObject*> skip;
     for (const char* name : {"PauseMenu", "loadingMenu", "freeRoamExit", "HelpMenu"})
         skip.push_back(GameObject::Find(name));
@@ -113,12 +140,23 @@ struct ScreenShape {
     const char* name;
     int width, height;
 };
+// From the smallest window the game opens (800x600) to 4K, and from 4:3 to 21:9. A window of
+// 1200x400 is refused: it opens at 1200x600.
 constexpr ScreenShape kScreens[] = {
-    {"16:9", 1280, 720},
-    {"4:3", 1024, 768},
-    {"large 16:9", 1920, 1080},
-    {"20:9", 2400, 1080},
+    {"16:9", 1280, 720},  {"4:3", 1024, 768},         {"large 16:9", 1920, 1080},
+    {"20:9", 2400, 1080}, {"smallest 4:3", 800, 600}, {"2:1 from 1200x400", 1200, 600},
+    {"21:9", 2560, 1080}, {"wide 21:9", 3440, 1440},  {"4K", 3840, 2160},
+    {"16:10", 1280, 800}, {"3:2", 1440, 960},         {"21:9 exactly", 2520, 1080},
 };
+
+// The screen as a window of that shape has it: the HUD camera fitted, the levers placed.
+void useScreen(const ScreenShape& shape) {
+    Screen::width = shape.width;
+    Screen::height = shape.height;
+    auto* cam = GameObject::Find("Camera HUD")->GetComponent<Camera>();
+    cam->orthographicSize = InputController::hudSizeFor(float(shape.width) / float(shape.height));
+    GameObject::Find("Camera HUD")->GetComponent<authoring::HudLevers>()->place();
+}
 
 TEST_F(DriveObjectsTest, EveryLayoutIsSoundAndEveryButtonIsBound) {
     authoring::registerDriveBindings();
@@ -182,9 +220,10 @@ TEST_F(DriveObjectsTest, EveryNamedHudObjectIsThere) {
 // usual screen shapes. Images may lie on images (a lamp on its bezel); a widget's own children
 // (a caption in its card) are its business.
 TEST_F(DriveObjectsTest, HudWidgetsNeitherOverlapNorLeaveTheScreen) {
+    // The stop aid shows in the station card when its option is on.
+    GameObject::Find("nextStationLabel")->transform.Find("stopAidText")->gameObject()->SetActive(true);
     for (const ScreenShape& shape : kScreens) {
-        Screen::width = shape.width;
-        Screen::height = shape.height;
+        useScreen(shape);
         const std::vector<Placed> hud = drivingHud();
         ASSERT_GT(hud.size(), 30u);
         for (const Placed& p : hud) {
@@ -208,18 +247,22 @@ TEST_F(DriveObjectsTest, HudWidgetsNeitherOverlapNorLeaveTheScreen) {
 // The big panels and buttons stand apart too.
 TEST_F(DriveObjectsTest, HudPanelsAndButtonsStandApart) {
     const char* panels[] = {
-        "timeText", "SignalDisp", "nextStationLabel", "speedLimitLabel", "speedPanel", "PauseB",  "CamB",
-        "HornB",    "LightB",     "CabinB",           "BrakeB",          "DoorB",      "ReverseB"};
+        "timeText", "SignalDisp",    "nextStationLabel", "speedLimitLabel", "speedPanel", "PauseB",
+        "CamB",     "HornB",         "LightB",           "CabinB",          "BrakeB",     "DoorB",
+        "ReverseB", "ThrottlePlate", "BrakePlate"};
     for (const ScreenShape& shape : kScreens) {
-        Screen::width = shape.width;
-        Screen::height = shape.height;
+        useScreen(shape);
         for (size_t i = 0; i < std::size(panels); ++i)
             for (size_t j = i + 1; j < std::size(panels); ++j) {
                 GameObject* a = GameObject::Find(panels[i]);
                 GameObject* b = GameObject::Find(panels[j]);
                 ASSERT_TRUE(a && b) << panels[i] << " / " << panels[j];
-                EXPECT_FALSE(overlap(RectTransform::placementOf(*a).screenBounds(),
-                                     RectTransform::placementOf(*b).screenBounds()))
+                auto box = [](const char* name, GameObject* g) {
+                    for (const char* plate : kLeverPlates)
+                        if (std::string(name) == plate) return meshOnScreen(plate);
+                    return RectTransform::placementOf(*g).screenBounds();
+                };
+                EXPECT_FALSE(overlap(box(panels[i], a), box(panels[j], b)))
                     << shape.name << ": " << panels[i] << " / " << panels[j];
             }
     }
@@ -229,8 +272,7 @@ TEST_F(DriveObjectsTest, HudPanelsAndButtonsStandApart) {
 // the top bar and above the speed panel, and come back home afterwards.
 TEST_F(DriveObjectsTest, TheSpareTimeCountDownStaysInView) {
     for (const ScreenShape& shape : kScreens) {
-        Screen::width = shape.width;
-        Screen::height = shape.height;
+        useScreen(shape);
         GameObject* time = GameObject::Find("timeText");
         ASSERT_NE(time, nullptr);
         const Rect home = RectTransform::placementOf(*time).screenBounds();
@@ -280,6 +322,14 @@ TEST_F(DriveObjectsTest, TheLeversLiveOnTheHudLayerOfTheHudCamera) {
 // Wherever a handle stands, a press on its knob takes the lever: the knob stays over its touch
 // area from the first angle to the last.
 TEST_F(DriveObjectsTest, EveryKnobPositionLiesOnItsTouchArea) {
+    for (const ScreenShape& shape : kScreens) {
+        SCOPED_TRACE(shape.name);
+        useScreen(shape);
+        knobsOnTouchAreas();
+    }
+}
+
+void DriveObjectsTest::knobsOnTouchAreas() {
     auto* cam = GameObject::Find("Camera HUD")->GetComponent<Camera>();
     struct Lever {
         const char *shaft, *knob, *collider;
@@ -301,7 +351,79 @@ TEST_F(DriveObjectsTest, EveryKnobPositionLiesOnItsTouchArea) {
             EXPECT_EQ(hit.gameObject->name, l.collider) << l.shaft << " step " << step;
             (step == 0 ? first : last) = {at.x, at.y};
         }
-        EXPECT_GT(last.y, first.y + 100) << l.shaft << ": the knob rises with the lever";
+        // 100 reference pixels of a full-size lever.
+        const float s = GameObject::Find("HUDCanvas")->GetComponent<Canvas>()->scaleFactor();
+        const float k = authoring::HudLevers::scaleFor(float(Screen::height) / s);
+        EXPECT_GT(last.y, first.y + 100 * s * k) << l.shaft << ": the knob rises with the lever";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every read-out keeps to one line inside its box with the longest text it can be given: the
+// box is in reference pixels, so one check holds for every screen.
+TEST_F(DriveObjectsTest, NoReadOutWrapsOrOverflowsItsBox) {
+    Font::registerBuiltins();
+    struct Longest {
+        const char* widget;
+        std::string text;
+    };
+    const Longest cases[] = {
+        {"accText", "100%"},
+        {"trainSpeedText", "999"},
+        {"currentSpeedLimit", "300"},
+        {"nextLimitText", "300"},
+        {"distanceText", "12860"},
+        {"signalText", "12860"},
+        {"limitDistanceText", "12860"},
+        {"timeText", "9999"},
+        {"stopAidText", InputController::stopAidWords(true, -1500)},
+        {"stopAidText", InputController::stopAidWords(true, 999)},
+        {"stopAidText", InputController::stopAidWords(true, 0)},
+        {"stopAidText", InputController::stopAidWords(false, 0)},
+        {"stationCaption", "NEXT STOP"}, // beside the stop aid
+        {"powerCaption", "POWER"},
+    };
+    for (const Longest& c : cases) {
+        SCOPED_TRACE(std::string(c.widget) + " \"" + c.text + "\"");
+        GameObject* g = GameObject::Find(c.widget);
+        if (!g)
+            if (GameObject* card = GameObject::Find("nextStationLabel"))
+                if (Transform* t = card->transform.Find(c.widget)) g = t->gameObject(); // shown by its option
+        ASSERT_NE(g, nullptr);
+        auto* text = g->GetComponent<Text>();
+        ASSERT_NE(text, nullptr);
+        text->text = c.text;
+        const Rect box = RectTransform::placementOf(*g).local;
+        const TextLayoutResult* laid = text->laidOut(box);
+        ASSERT_NE(laid, nullptr);
+        EXPECT_EQ(laid->lines.size(), 1u);
+        EXPECT_LE(laid->size.x, box.width);
+    }
+}
+
+// The side bar's two places: shown where the layout puts it, hidden wholly off the screen.
+TEST_F(DriveObjectsTest, TheSideBarHidesWhollyAndShowsWhereItWas) {
+    GameObject* bar = GameObject::Find("ButtonRegion");
+    ASSERT_NE(bar, nullptr);
+    auto* hide = bar->GetComponent<AutoHide>();
+    ASSERT_NE(hide, nullptr);
+    EXPECT_EQ(bar->transform.localPosition().x, hide->right);
+    for (const ScreenShape& shape : kScreens) {
+        useScreen(shape);
+        const Vector3 home = bar->transform.localPosition();
+        bar->transform.setLocalPosition({hide->left, home.y, home.z});
+        for (const char* b : {"PauseB", "CamB", "HornB", "LightB", "CabinB", "BrakeB"}) {
+            const Rect r = RectTransform::placementOf(*GameObject::Find(b)).screenBounds();
+            EXPECT_LE(r.x + r.width, 0) << shape.name << ": " << b;
+        }
+        bar->transform.setLocalPosition(home);
+        const Rect shown = RectTransform::placementOf(*GameObject::Find("PauseB")).screenBounds();
+        EXPECT_GT(shown.x, 0) << shape.name;
+        // A press on a shown button is a press at the left edge, which keeps the bar out.
+        EXPECT_LT(shown.x + shown.width, float(shape.width / 8)) << shape.name;
     }
 }
 

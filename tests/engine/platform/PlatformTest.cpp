@@ -351,3 +351,58 @@ TEST(SdlWindowSize, AWindowLargerThanTheUsableAreaIsCutDownToIt) {
         EXPECT_EQ(h, c.expectH) << c.w << "x" << c.h << " in " << c.usableW << "x" << c.usableH;
     }
 }
+
+TEST(WindowMinimum, ASmallerSizeIsRaisedAxisByAxis) {
+    struct Case {
+        int w, h, minW, minH;
+        int expectW, expectH;
+        bool raised;
+    };
+    const Case cases[] = {
+        {800, 600, 800, 600, 800, 600, false},  {799, 600, 800, 600, 800, 600, true},
+        {1200, 400, 800, 600, 1200, 600, true}, {640, 720, 800, 600, 800, 720, true},
+        {320, 240, 0, 0, 320, 240, false},
+    };
+    for (const Case& c : cases) {
+        int w = c.w, h = c.h;
+        EXPECT_EQ(Window::raiseToMinimum(w, h, c.minW, c.minH), c.raised) << c.w << "x" << c.h;
+        EXPECT_EQ(w, c.expectW) << c.w << "x" << c.h;
+        EXPECT_EQ(h, c.expectH) << c.w << "x" << c.h;
+    }
+}
+
+TEST(WindowMinimum, TheNullWindowOpensAtTheMinimum) {
+    WindowConfig cfg;
+    cfg.mode = WindowMode::None;
+    cfg.width = 1200;
+    cfg.height = 400;
+    cfg.minWidth = 800;
+    cfg.minHeight = 600;
+    auto w = Window::create(cfg);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->width(), 1200);
+    EXPECT_EQ(w->height(), 600);
+    EXPECT_EQ(Screen::height, 600);
+    w.reset();
+    Screen::resetStatics();
+}
+
+// An offscreen window asked smaller opens at the minimum and cannot be made smaller after.
+TEST(WindowMinimum, TheSdlWindowRefusesToBeSmaller) {
+    WindowConfig cfg;
+    cfg.mode = WindowMode::Offscreen;
+    cfg.width = 640;
+    cfg.height = 720;
+    cfg.minWidth = 800;
+    cfg.minHeight = 600;
+    auto w = SdlWindow::create(cfg);
+    if (!w) GTEST_SKIP() << "no offscreen GL context on this machine";
+    EXPECT_EQ(Screen::width, 800);
+    EXPECT_EQ(Screen::height, 720);
+    SDL_SetWindowSize(w->sdlWindow(), 1200, 400);
+    w->pumpEvents();
+    EXPECT_EQ(Screen::width, 1200);
+    EXPECT_EQ(Screen::height, 600);
+    w.reset();
+    Screen::resetStatics();
+}

@@ -57,3 +57,43 @@ TEST(ThrottleModelTest, TheTargetCrossedInOneFrameAndTheEndOfAnEmergencyStop) {
         EXPECT_FLOAT_EQ(n.accCounter, c.lever);
     }
 }
+
+// The rest point's edges: already at rest, a speed the drive already counts as standing, a
+// lever that takes the train away from rest, and a look-ahead too short to reach rest.
+TEST(ThrottleModelTest, RunToRestAtItsEdges) {
+    const ThrottleModel law;
+    struct Case {
+        const char* what;
+        bool advanced;
+        float v, acc, brake, maxSeconds;
+        bool rests;
+        float metres;
+        int frames;
+    };
+    const Case cases[] = {
+        {"at rest", false, 0, 0, 1, 600, true, 0, 1},
+        {"below the standstill speed", false, 0.0099f, 0, 1, 600, true, 0, 1},
+        {"at the standstill speed", false, 0.01f, 0, 1, 600, true, 0, 1},
+        {"at rest with the brake", true, 0, 0, 100, 600, true, 0, 1},
+        {"the lever opens from rest", false, 0, 10, 1, 600, false, 0.05f * kDt, 1},
+        {"throttle above the brake", true, 0, 40, 1, 600, false, kDt * kDt * (40.0f / 60 - 0.01f), 1},
+        {"too short a look-ahead", false, 20, 0, 1, 1, false, -1, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ThrottleModel::State s;
+        s.appliedSpeed = c.v;
+        s.accCounter = c.acc;
+        s.brakeCounter = c.brake;
+        const ThrottleModel::Rest r = law.runToRest(s, c.advanced, kDt, c.maxSeconds);
+        EXPECT_EQ(r.rests, c.rests);
+        if (c.metres >= 0) {
+            EXPECT_NEAR(r.metres, c.metres, 1e-6);
+        }
+        EXPECT_EQ(r.frames, c.frames);
+        // Pure: the same state, the same answer.
+        const ThrottleModel::Rest again = law.runToRest(s, c.advanced, kDt, c.maxSeconds);
+        EXPECT_EQ(again.metres, r.metres);
+        EXPECT_EQ(again.frames, r.frames);
+    }
+}
