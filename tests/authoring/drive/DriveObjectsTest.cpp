@@ -460,8 +460,7 @@ TEST_F(DriveObjectsTest, EveryHelpArrowPointsAtItsWidgetAndStaysOnScreen) {
     auto* hudCam = GameObject::Find("Camera HUD")->GetComponent<Camera>();
     const Vector3 angles[] = {{0, 0, 0}, {0, 0, 180}, {0, 0, 90}, {0, 0, 270}};
     for (const ScreenShape& shape : kScreens) {
-        Screen::width = shape.width;
-        Screen::height = shape.height;
+        useScreen(shape);
         const float scale = RectTransform::placementOf(*arrow).canvas->scaleFactor();
         for (const HelpTarget& t : kHelpTargets) {
             SCOPED_TRACE(std::string(shape.name) + ": " + std::to_string(t.message));
@@ -492,7 +491,10 @@ TEST_F(DriveObjectsTest, EveryHelpArrowPointsAtItsWidgetAndStaysOnScreen) {
             if (std::string(t.widget) == "AccCollider") {
                 if (shape.width * 9 != shape.height * 16) continue;
                 RaycastHit hit;
-                ASSERT_TRUE(Physics::Raycast(hudCam->ScreenPointToRay(aim), hit, 1e9f, hudCam->cullingMask));
+                ASSERT_TRUE(Physics::Raycast(hudCam->ScreenPointToRay(aim), hit, 1e9f, hudCam->cullingMask))
+                    << aim.x << ", " << aim.y << " lever " << meshOnScreen("ThrottlePlate").x << ", "
+                    << meshOnScreen("ThrottlePlate").y << " " << meshOnScreen("ThrottlePlate").width << "x"
+                    << meshOnScreen("ThrottlePlate").height;
                 EXPECT_EQ(hit.gameObject->name, "AccCollider");
                 continue;
             }
