@@ -1,10 +1,13 @@
 #include "game/scoring/CompletionManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/control/InputController.h"
+#include "game/drive/DriveResult.h"
 #include "game/drive/Game.h"
+#include "game/frontend/MenuScript.h"
 #include "game/scoring/PenaltyManager.h"
 #include "game/scoring/TimingManager.h"
 #include "tests/game/DriveRun.h"
@@ -140,6 +143,33 @@ TEST_F(StopRoutineTest, TheSpareTimeSpinsOnlyAboveFiveSeconds) {
             EXPECT_NEAR(spinTo - spinFrom, 1.3, 0.05);
             EXPECT_NEAR(timing.initTime, spinTo, 0.05);
         }
+        TearDown();
+        SetUp();
+    }
+}
+
+// The loading screen, the debriefing entry and the result, then the menu.
+TEST_F(StopRoutineTest, TheEndOfADriveByItsState) {
+    struct Case {
+        int state, success;
+        DriveResult::Outcome outcome;
+    };
+    const Case cases[] = {{1, 1, DriveResult::Outcome::completed},
+                          {2, 0, DriveResult::Outcome::failed},
+                          {3, 0, DriveResult::Outcome::crashed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state);
+        startQuick(1, 1, 3, 1, 3);
+        GameObject* loading = Game::inputController->loadingMenu;
+        ASSERT_TRUE(loading);
+        EXPECT_FALSE(loading->activeSelf());
+        Game::completionManager->endGame(c.state);
+        EXPECT_TRUE(loading->activeSelf());
+        EXPECT_EQ(MenuScript::menuEntry, 1);
+        EXPECT_EQ(CompletionManager::successState, c.success);
+        EXPECT_EQ(DriveResult::result, c.outcome);
+        world->step(2);
+        EXPECT_EQ(SceneManager::activeSceneName(), "MainMenu");
         TearDown();
         SetUp();
     }
