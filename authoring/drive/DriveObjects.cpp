@@ -6,6 +6,7 @@
 #include "authoring/drive/MessagePlate.h"
 #include "authoring/drive/SignalLampSprites.h"
 #include "authoring/routes/SignalBuilder.h"
+#include "authoring/trains/TrainStyle.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
@@ -29,7 +30,9 @@
 #include "game/control/SpeedManager.h"
 #include "game/control/ThrottleManager.h"
 #include "game/drive/Game.h"
+#include "game/drive/LevelManagement.h"
 #include "game/drive/TrainManager.h"
+#include "game/frontend/MenuScript.h"
 #include "game/frontend/SelectLanguage.h"
 #include "game/route/BoundsManager.h"
 #include "game/route/SignalManager.h"
@@ -188,7 +191,56 @@ void addMessagePlate() {
     m->plate = plate->gameObject()->GetComponent<RectTransform>();
 }
 
+// The train the menu chose, as the start sequence will read it; 0 when there is none.
+int chosenTrain() {
+    if (MenuScript::gameType == 1) {
+        const int t = LevelManagement::tier, s = LevelManagement::scenario;
+        return t >= 0 && t <= 2 && s >= 0 && s <= 14 ? LevelManagement::train[t][s] : 0;
+    }
+    return MenuScript::trainCount;
+}
+
+AudioSource* addSource(GameObject* g, const char* clip, bool loop = false) {
+    auto* s = g->AddComponent<AudioSource>();
+    s->clip = Resources::Load<AudioClip>(clip);
+    s->loop = loop;
+    return s;
+}
+
 } // namespace
+
+const char* engineClipOf(int model) {
+    if (model < 1 || model > 12) return "engine_highspeed";
+    const TrainStyle& s = kTrainStyles[model];
+    if (!s.electric) return s.kind == TrainKind::MultipleUnit ? "engine_dmu" : "engine_diesel";
+    return s.kind == TrainKind::MultipleUnit ? "engine_emu" : "engine_highspeed";
+}
+
+void buildSoundObjects(int train) {
+    // Several models share an engine source: it carries the driven model's loop, or that of the
+    // first model it serves.
+    GameObject* sound = GameObject::Create("SoundObject");
+    for (int source = 0; source <= 2; ++source) {
+        int model = 0;
+        for (int n = 1; n <= 12 && model == 0; ++n)
+            if (SoundManager::engineSource[n] == source) model = n;
+        if (train >= 1 && train <= 12 && SoundManager::engineSource[train] == source) model = train;
+        addSource(sound, engineClipOf(model), true);
+    }
+    addSource(sound, "crash");
+    addSource(sound, "run2", true); // slow: 10-20
+    addSource(sound, "run1", true); // too slow: 2-10
+    addSource(sound, "run3", true); // medium: 20-35
+    addSource(sound, "run4", true); // fast: 35 and above
+    addSource(sound, "crash_small");
+    for (const char* horn : {"horn1", "horn3", "horn1", "horn2"})
+        addSource(sound, horn);
+    sound->AddComponent<SoundManager>();
+
+    GameObject* notes = GameObject::Create("NotificationSound");
+    for (const char* clip : {"msg_positive", "msg_negative", "msg_neutral", "door_open", "door_close"})
+        addSource(notes, clip);
+}
 
 void registerDriveBindings() {
     UIBindings::method<InputController>("InputController.pauseCall", &InputController::pauseCall);
@@ -243,8 +295,7 @@ void buildDriveObjects(int /*route*/, GameObject* environment) {
     foldTimeHolder();
     addMessagePlate();
 
-    GameObject* sound = GameObject::Create("SoundObject");
-    sound->AddComponent<SoundManager>();
+    buildSoundObjects(chosenTrain());
 
     // Every drive manager on one object; the hub finds them all at creation. The order they
     // run in each frame is DriveOrder's, not the order they are added in.

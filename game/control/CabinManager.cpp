@@ -11,6 +11,7 @@
 #include "game/route/DoorsOpen.h"
 #include "game/services/Guard.h"
 #include "game/world/CameraManager.h"
+#include "game/world/SoundManager.h"
 
 namespace velmora::game {
 namespace {
@@ -147,8 +148,24 @@ void CabinManager::doorOpenButton() {
         doors->closeDoors();
 }
 
+int CabinManager::hornOf(int train) {
+    switch (train) {
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 7:
+        return 3;
+    case 6:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
 void CabinManager::pressHorn() {
-    // The horns come with the sound manager.
+    if (SoundManager* sound = Game::soundManager.get())
+        SoundManager::play(sound->horn_s[static_cast<size_t>(hornOf(Game::train))].get());
 }
 
 void CabinManager::pressCam() {

@@ -53,6 +53,8 @@ class CabinManager : public Component {
     void pressReverse();
     void pressBrake();
     void pressCabin();
+    // The horn slot of the sound manager a train model sounds.
+    static int hornOf(int train);
 
   private:
     void cabinLightInit();

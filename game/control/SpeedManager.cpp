@@ -10,6 +10,7 @@
 #include "game/route/SignalManager.h"
 #include "game/scoring/MessageSystem.h"
 #include "game/scoring/PenaltyManager.h"
+#include "game/world/SoundManager.h"
 
 #include <string>
 
@@ -66,7 +67,7 @@ void SpeedManager::Update() {
     if (trainPos > static_cast<float>(distanceAt(Game::route, Game::spline, speedCounter)) &&
         speedCounter < 18) {
         ++speedCounter;
-        // The limit-change chime comes with the sound manager's additional sources.
+        if (!Game::freeRoamActive && Game::soundManager) Game::soundManager->playNotification(1);
         if (hud && hud->limitLabelPack && Game::scriptObject)
             if (auto* hub = Game::scriptObject->GetComponent<Game>())
                 hub->StartCoroutine(hub->blink(hud->limitLabelPack, 5));

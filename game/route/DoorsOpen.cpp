@@ -6,6 +6,7 @@
 #include "game/control/CabinManager.h"
 #include "game/drive/Game.h"
 #include "game/services/Guard.h"
+#include "game/world/SoundManager.h"
 
 #include <string>
 
@@ -117,7 +118,7 @@ void DoorsOpen::closeDoors() {
 }
 
 Routine DoorsOpen::DoorOpen(Ref<GameObject> d, int DLR, int DFB, float OGX, float OGZ, int kind) {
-    // The door-open sound comes with the sound manager's additional sources.
+    if (isPlayerTrain() && Game::soundManager) Game::soundManager->playNotification(3);
     const float out = outDistance[kind], slide = slideDistance[kind];
     auto pos = [&] { return d->transform.localPosition(); };
     auto set = [&](float x, float z) {
@@ -161,6 +162,7 @@ Routine DoorsOpen::DoorOpen(Ref<GameObject> d, int DLR, int DFB, float OGX, floa
 }
 
 Routine DoorsOpen::DoorClose(Ref<GameObject> d, int DLR, int DFB, float OGX, float OGZ) {
+    if (isPlayerTrain() && Game::soundManager) Game::soundManager->playNotification(4);
     auto pos = [&] { return d->transform.localPosition(); };
     auto set = [&](float x, float z) {
         Vector3 p = pos();

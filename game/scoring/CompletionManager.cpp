@@ -70,7 +70,7 @@ void CompletionManager::Initialize() {
 }
 
 void CompletionManager::accuracyCheck() {
-    const int points = 100 - static_cast<int>(Game::stationDistance);
+    const int points = accuracyFor(Game::stationDistance);
     accuracy[stationIndex()] = points;
     accuracyScore = accuracyGrade(points);
     DriveResult::Stop stop;

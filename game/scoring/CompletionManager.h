@@ -26,6 +26,8 @@ class CompletionManager : public Component {
     };
     static Timeliness timelinessFor(float timeLeft);
     static int accuracyGrade(int points);
+    // Accuracy points of a stop `distance` metres from the mark.
+    static int accuracyFor(float distance) { return 100 - static_cast<int>(distance); }
 
     int executionOrder() const override { return DriveOrder::readers; }
 

@@ -23,10 +23,24 @@ class SoundManager : public Component {
     std::array<Ref<AudioSource>, 15> horn_s{};             // horns, slots 0-3
 
     bool initialized = false;
+    float trainSpeed = 0;   // speed read each frame
     float masterVolume = 1; // stored "masterV" / 10
+    float engineVol = 0.3f; // engine base volume: 0.3 outside, 0.05 in the cab
+    float volumeFactor = 5; // engine volume multiplier: `ev` plus the running band's bonus
+    int ev = 5;             // stored "engineV"
+
+    // Which of the sound object's sources each slot takes (-1: none).
+    static constexpr int engineSource[15] = {-1, 0, 0, 0, 1, 1, 2, 0, 0, 0, 0, 0, 0, 0, -1};
+    static constexpr int crashSource = 3, slowSource = 4, tooSlowSource = 5, mediumSource = 6, fastSource = 7,
+                         crashSmallSource = 8;
+    static constexpr int hornSource[4] = {9, 10, 11, 12};
+    static constexpr int sourceCount = 13;
+    static constexpr int notificationCount = 5;
 
     // ---- called by the hub
     void Initialize();
+    // Running noise and engine volume for an outside view (true) or the cab (false).
+    void volumeControl(bool outside);
 
     // Plays a source from the start; a missing one (no sound object) is silence.
     static void play(AudioSource* s) {

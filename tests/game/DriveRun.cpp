@@ -2,6 +2,7 @@
 
 #include "authoring/drive/MainMenuScene.h"
 #include "authoring/routes/RouteScenes.h"
+#include "authoring/sound/SoundBank.h"
 #include "authoring/trains/TrainFactory.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -24,6 +25,8 @@
 #include "game/services/PluginManager.h"
 #include "tests/game/DriveTestScene.h"
 
+#include <cmath>
+
 namespace velmora::gametest {
 
 using namespace velmora::game;
@@ -42,9 +45,11 @@ void DriveRun::newWorld(double frameSeconds, bool realRoutes) {
     world = std::make_unique<HeadlessWorld>(frameSeconds);
     installUISystem();
     if (realRoutes) {
+        authoring::registerBuiltInSounds();
         authoring::registerBuiltInTrains();
         authoring::registerRouteScenes();
     } else {
+        registerTestSounds();
         registerTestTrains();
         for (int r = 1; r <= 3; ++r)
             registerTestRoute(r);
@@ -96,6 +101,17 @@ void DriveRun::placeFront(float metres) {
     Game::trainManager->engineSplineWalker->mDistance =
         metres - TrainManager::trainArrangement[Game::train][0];
     world->step();
+}
+
+void DriveRun::placeFrontExactly(float metres) {
+    SplineWalker& w = *Game::trainManager->engineSplineWalker;
+    const float c0 = TrainManager::trainArrangement[Game::train][0];
+    w.mDistance = metres - c0;
+    for (int i = 0; i < 16 && c0 + w.mDistance != metres; ++i)
+        w.mDistance = std::nextafter(w.mDistance, c0 + w.mDistance < metres ? 1e9f : -1e9f);
+    ASSERT_EQ(c0 + w.mDistance, metres);
+    world->step();
+    ASSERT_EQ(front(), metres);
 }
 
 float DriveRun::front() const {

@@ -22,6 +22,9 @@ class DriveRun : public PrefsTest {
     void startQuick(int route, int train, int cars, int from, int to, bool roam = false);
     // Puts the train's front `metres` along the spline and lets one frame pass.
     void placeFront(float metres);
+    // The same with the front exactly at `metres` as the hub computes it (boundary rows); the
+    // train must stand still, or the frame moves it off again.
+    void placeFrontExactly(float metres);
     float front() const;
     float mark(int station) const;
     int doorState() const;

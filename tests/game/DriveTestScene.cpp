@@ -1,6 +1,7 @@
 #include "tests/game/DriveTestScene.h"
 
 #include "authoring/drive/DriveObjects.h"
+#include "authoring/sound/SoundBank.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -39,6 +40,16 @@ GameObject* car(const char* name, GameObject* train, int model) {
 }
 
 } // namespace
+
+void registerTestSounds() {
+    for (const authoring::BuiltInSound& s : authoring::kBuiltInSounds) {
+        auto clip = std::make_shared<AudioClip>();
+        clip->name = std::string(s.name);
+        clip->sampleRate = 1000;
+        clip->samples.assign(2000, 0);
+        Resources::Register<AudioClip>(clip->name, clip);
+    }
+}
 
 GameObject* buildTestTrain(int model) {
     GameObject* t = GameObject::Create("Train" + std::to_string(model));

@@ -21,6 +21,9 @@ GameObject* buildTestTrain(int model);
 GameObject* buildTestContainer(const char* name, std::initializer_list<int> models);
 // The built-in containers "tier1trains" {1, 2} and "addltrain" {12}.
 void registerTestTrains();
+// Silent clips of 2 s under every name of the sound bank: the sources play and end as real
+// ones do, without the bank's synthesis in every test.
+void registerTestSounds();
 // "Route" + route for the drive tests; `withDriveObjects` false leaves out the drive objects.
 void registerTestRoute(int route, bool withDriveObjects = true);
 // The spline group of a test route, standing alone (for tests of single components).

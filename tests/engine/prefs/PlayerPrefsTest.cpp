@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <iostream>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -447,6 +449,63 @@ TEST_F(PlayerPrefsTest, LockedStoreIsNeitherMovedAsideNorLost) {
     EXPECT_EQ(readFile(file), before);
     PlayerPrefs::open(file.string());
     EXPECT_EQ(PlayerPrefs::GetInt("tierUnlocked"), 3);
+    EXPECT_TRUE(PlayerPrefs::isPersistent());
+}
+
+// A store that opened and wrote well, whose next write the disk refuses (full, or a quota
+// reached: here a file-size limit): the failure is reported, and the session plays on in memory
+// with everything it had and the new value. Runs in a child process: the limit is the process's.
+TEST_F(PlayerPrefsTest, AWriteThatFailsAfterAGoodOpenIsReported) {
+    PlayerPrefs::close();
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(out[0]);
+        auto report = [&](const std::string& text) {
+            if (::write(out[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(3);
+            _exit(0);
+        };
+        Log::startCapture();
+        PlayerPrefs::open(file.string());
+        PlayerPrefs::SetInt("tierUnlocked", 3);
+        const bool openedWell = PlayerPrefs::isPersistent() && !Log::contains("ERROR");
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG instead
+        std::uintmax_t largest = 0;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::error_code ec;
+            largest = std::max<std::uintmax_t>(largest, fs::file_size(file.string() + suffix, ec) * !ec);
+        }
+        const rlim_t limit = static_cast<rlim_t>(largest + 16384);
+        struct rlimit fsize {
+            limit, limit
+        };
+        if (setrlimit(RLIMIT_FSIZE, &fsize) != 0) report("no limit");
+        const std::string big(1 << 20, 'x');
+        PlayerPrefs::SetString("Language", big);
+        report("opened " + std::to_string(openedWell) + " persistent " +
+               std::to_string(PlayerPrefs::isPersistent()) + " kept " +
+               std::to_string(PlayerPrefs::GetInt("tierUnlocked")) + " new " +
+               std::to_string(PlayerPrefs::GetString("Language") == big) + " logged " +
+               std::to_string(Log::contains("ERROR: stored preferences") &&
+                              Log::contains("values are kept in memory")));
+    }
+    ::close(out[1]);
+    std::string seen;
+    char buf[256];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        seen.append(buf, static_cast<size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(seen, "opened 1 persistent 0 kept 3 new 1 logged 1");
+    // The file holds what was stored before the failure, and is not condemned for it.
+    EXPECT_TRUE(movedAside(dir).empty());
+    PlayerPrefs::open(file.string());
+    EXPECT_EQ(PlayerPrefs::GetInt("tierUnlocked"), 3);
+    EXPECT_FALSE(PlayerPrefs::HasKey("Language"));
     EXPECT_TRUE(PlayerPrefs::isPersistent());
 }
 

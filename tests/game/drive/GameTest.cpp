@@ -36,23 +36,26 @@ namespace {
 
 class HubTest : public gametest::DriveRun {};
 
-// A stop counts from just past 0 to exactly 15 m either side of the mark.
+// A stop counts from just past 0 to exactly 15 m either side of the mark, standing: an applied
+// speed below 0.01.
 TEST_F(HubTest, TheStopWindowIsFifteenMetres) {
     struct Case {
         float distance; // |mark - train front|
         bool counts;
+        float speed = 0;
     };
-    const Case cases[] = {{15, true},     {15.01f, false}, {0.5f, true},
-                          {0.001f, true}, {0, false},      {14.99f, true}};
+    const Case cases[] = {{15, true},         {15.01f, false},   {0.5f, true},       {0.001f, true},
+                          {0, false},         {14.99f, true},    {5, true, 0.0099f}, {5, false, 0.01f},
+                          {5, false, 0.011f}, {5, false, 0.03f}, {5, false, 0.05f},  {15, false, 0.01f}};
     startQuick(1, 1, 3, 1, 4);
     Game* hub = Game::scriptObject->GetComponent<Game>();
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "distance " << c.distance);
+        SCOPED_TRACE(testing::Message() << "distance " << c.distance << " at " << c.speed);
         const int before = Game::stCount;
         const size_t stops = DriveResult::stops.size();
         Game::stationDistance = c.distance;
         Game::limitDistance = 400;
-        Game::throttleManager->appliedSpeed = 0;
+        Game::throttleManager->appliedSpeed = c.speed;
         hub->forward();
         EXPECT_EQ(Game::stCount, c.counts ? before + 1 : before);
         ASSERT_EQ(DriveResult::stops.size(), c.counts ? stops + 1 : stops);
@@ -89,18 +92,28 @@ TEST_F(HubTest, AMovingTrainDoesNotStop) {
     EXPECT_EQ(Game::stCount, 2);
 }
 
+// The colour changes only from the other one: below 15 m a yellow read-out turns green, at 15 m
+// or more a green one turns yellow, so at exactly 15 m it is yellow whichever way it came.
 TEST_F(HubTest, TheReadOutTurnsGreenOnlyBelowFifteenMetres) {
     startQuick(1, 1, 3, 1, 3);
     Text* readout = Game::inputController->distanceText;
-    Game::throttleManager->appliedSpeed = 1; // keeps the stop from counting while we look
-    Game::throttleManager->accCounter = 2;
-    placeFront(mark(2) - 15.5f);
-    EXPECT_EQ(readout->color, Game::scriptObject->GetComponent<Game>()->yellow);
-    placeFront(mark(2) - 14.5f);
-    EXPECT_EQ(readout->color, Game::scriptObject->GetComponent<Game>()->green);
-    EXPECT_EQ(readout->text, "14");
-    placeFront(mark(2) - 20);
-    EXPECT_EQ(readout->color, Game::scriptObject->GetComponent<Game>()->yellow);
+    const Game& hub = *Game::scriptObject->GetComponent<Game>();
+    Game::initialized = false; // the train stands still and no stop counts while we look
+    struct Row {
+        float distance;
+        bool green;
+        const char* text;
+    };
+    const Row rows[] = {
+        {15.5f, false, "15"}, {15, false, "15"},     {14.99f, true, "14"}, {15, false, "15"},
+        {14.5f, true, "14"},  {15.01f, false, "15"}, {14.99f, true, "14"}, {20, false, "20"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.distance << " m");
+        placeFrontExactly(mark(2) - r.distance);
+        EXPECT_EQ(readout->color, r.green ? hub.green : hub.yellow);
+        EXPECT_EQ(readout->text, r.text);
+    }
 }
 
 TEST_F(HubTest, TheDistanceLabelBlinksOnlyAfterLeavingTheWindowOnce) {
