@@ -48,18 +48,22 @@ void PhysicsSystem::refreshItems() {
             if (it != old.end() && it->collider == c && it->id == c->id())
                 items_.push_back(*it);
             else
-                items_.push_back({c, c->id(), {}, {}, 0, Vector3(0), Vector3(0), false, false});
+                items_.push_back({c, c->id(), {}, {}, 0, Vector3(0), Vector3(0), false, false, false});
         }
         axis_ = -1; // sort in full
     }
     boxesUpdated_ = 0;
     for (Item& it : items_) {
         BoxCollider* c = it.collider;
+        const bool wasLive = it.live;
         it.live = c->isActiveAndEnabled();
+        it.steady = false;
         if (!it.live) continue;
         const Transform& t = c->transform();
-        if (it.fresh && it.worldChanges == t.worldChanges() && it.center == c->center && it.size == c->size)
+        if (it.fresh && it.worldChanges == t.worldChanges() && it.center == c->center && it.size == c->size) {
+            it.steady = wasLive;
             continue;
+        }
         it.box = c->worldBox();
         it.bounds = it.box.bounds();
         it.worldChanges = t.worldChanges();
@@ -102,7 +106,7 @@ void PhysicsSystem::afterUpdate() {
                 std::swap(items_[j], items_[j - 1]);
     }
 
-    std::vector<Pair> now;
+    std::vector<Pair> now, overlapping;
     std::vector<Begin> begins;
     narrowTests_ = 0;
     for (size_t i = 0; i < items_.size(); ++i) {
@@ -115,11 +119,18 @@ void PhysicsSystem::afterUpdate() {
             for (int k = 0; k < 3; ++k)
                 if (a.bounds.min[k] > b.bounds.max[k] || b.bounds.min[k] > a.bounds.max[k]) apart = true;
             if (apart || a.collider->gameObject() == b.collider->gameObject()) continue;
+            const Pair p = a.id < b.id ? Pair{a.id, b.id} : Pair{b.id, a.id};
+            // Two boxes that stood still since the last step overlap as they did then.
+            bool overlap;
+            if (a.steady && b.steady) {
+                overlap = std::binary_search(overlapping_.begin(), overlapping_.end(), p);
+            } else {
+                ++narrowTests_;
+                overlap = a.box.overlaps(b.box);
+            }
+            if (!overlap) continue;
+            overlapping.push_back(p);
             if (!Physics::canCollide(*a.collider, *b.collider)) continue;
-            ++narrowTests_;
-            if (!a.box.overlaps(b.box)) continue;
-            uint64_t ia = a.collider->id(), ib = b.collider->id();
-            Pair p = ia < ib ? Pair{ia, ib} : Pair{ib, ia};
             now.push_back(p);
             if (!std::binary_search(contacts_.begin(), contacts_.end(), p)) {
                 Vector3 lo = glm::max(a.bounds.min, b.bounds.min), hi = glm::min(a.bounds.max, b.bounds.max);
@@ -129,6 +140,8 @@ void PhysicsSystem::afterUpdate() {
     }
     std::sort(now.begin(), now.end());
     contacts_ = std::move(now);
+    std::sort(overlapping.begin(), overlapping.end());
+    overlapping_ = std::move(overlapping);
 
     // Callbacks may destroy or move anything; each side is checked before it is told.
     for (auto& e : begins) {

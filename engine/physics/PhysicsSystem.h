@@ -26,7 +26,8 @@ class PhysicsSystem : public EngineSystem {
 
     // Pairs overlapping after the last step.
     size_t contactCount() const { return contacts_.size(); }
-    // Pairs that passed the sweep and got the oriented-box test in the last step.
+    // Pairs that passed the sweep and got the oriented-box test in the last step (pairs of
+    // boxes that both stood still are known from the step before).
     size_t narrowTests() const { return narrowTests_; }
 
     // Boxes worked out again in the last step (the others had not moved).
@@ -42,6 +43,7 @@ class PhysicsSystem : public EngineSystem {
         Vector3 center, size;  // the collider's, then
         bool fresh;            // worked out at least once
         bool live;             // enabled on an active object in this step
+        bool steady;           // live in the last step too, with the same box
     };
     void refreshItems();
     using Pair = std::pair<uint64_t, uint64_t>; // collider ids, smaller first
@@ -49,7 +51,8 @@ class PhysicsSystem : public EngineSystem {
     uint64_t colliderChanges_ = ~uint64_t(0);
     int axis_ = -1;
     size_t boxesUpdated_ = 0;
-    std::vector<Pair> contacts_; // sorted
+    std::vector<Pair> contacts_;    // sorted
+    std::vector<Pair> overlapping_; // every pair whose boxes overlapped in the last step, sorted
     size_t narrowTests_ = 0;
 };
 
