@@ -1,16 +1,16 @@
 #include "authoring/drive/HudSprites.h"
 
+#include "authoring/mesh/Parallel.h"
 #include "engine/assets/Resources.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <initializer_list>
 #include <map>
 #include <string>
-#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -279,60 +279,53 @@ struct Painted {
     TexturePtr doors[3], directions[2];
 };
 
-// Runs every job once, on up to eight threads: sprites do not share pixels, so the order of the
-// work changes none.
-void paintAll(std::vector<std::function<void()>>& jobs) {
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next++) < jobs.size();)
-            jobs[i]();
+Painted paintEverything() {
+    Painted p;
+    std::vector<std::function<void()>> jobs;
+    auto paint = [&](TexturePtr& slot, std::function<TexturePtr()> f) {
+        jobs.push_back([&slot, f = std::move(f)] { slot = f(); });
     };
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    std::vector<std::thread> pool;
-    for (unsigned w = 1; w < workers && w < jobs.size(); ++w)
-        pool.emplace_back(work);
-    work();
-    for (auto& t : pool)
-        t.join();
+    // name, reference size, corner radius; the largest first, so no thread is left with it
+    // at the end.
+    for (auto [name, w, h, r] : {std::tuple{"hudResultPanel", 780.0f, 420.0f, 24.0f},
+                                 {"hudMenuPanel", 440.0f, 400.0f, 24.0f},
+                                 {"hudCard", 236.0f, 66.0f, 12.0f},
+                                 {"hudTimeCard", 168.0f, 66.0f, 12.0f},
+                                 {"hudSpeedPanel", 400.0f, 104.0f, 18.0f},
+                                 {"hudButton", 104.0f, 56.0f, 12.0f},
+                                 {"hudWideButton", 260.0f, 64.0f, 14.0f},
+                                 {"hudThrottlePlate", 164.0f, 290.0f, 16.0f},
+                                 {"hudBrakePlate", 116.0f, 290.0f, 16.0f},
+                                 {"hudBezel", 48.0f, 48.0f, 24.0f}})
+        paint(p.byName[name], [name = name, w = w, h = h, r = r] { return panel(name, w, h, r); });
+    paint(p.byName["hudMessagePlate"], messagePlate);
+    paint(p.byName["hudLimitSign"], limitSign);
+    paint(p.byName["hudLamp"], lamp);
+    paint(p.byName["hudDisc"], disc);
+    paint(p.doors[0], [] { return doorFace("doorClosed", Color::bytes(176, 44, 38), 0); });
+    paint(p.doors[1], [] { return doorFace("doorMoving", Color::bytes(200, 140, 20), 0.45f); });
+    paint(p.doors[2], [] { return doorFace("doorOpen", Color::bytes(36, 140, 64), 1); });
+    paint(p.directions[0], [] { return directionFace("facingBack", Color::bytes(176, 96, 30), false); });
+    paint(p.directions[1], [] { return directionFace("facingForward", Color::bytes(40, 96, 150), true); });
+    // Sprites share no pixels: painted side by side.
+    parallelFor(jobs.size(), [&](size_t i) { jobs[i](); });
+    return p;
+}
+
+const std::shared_future<Painted>& painting() {
+    static const std::shared_future<Painted> job = std::async(std::launch::async, paintEverything).share();
+    return job;
 }
 
 const Painted& painted() {
-    static const Painted all = [] {
-        Painted p;
-        std::vector<std::function<void()>> jobs;
-        auto paint = [&](TexturePtr& slot, std::function<TexturePtr()> f) {
-            jobs.push_back([&slot, f = std::move(f)] { slot = f(); });
-        };
-        // name, reference size, corner radius; the largest first, so no thread is left with it
-        // at the end.
-        for (auto [name, w, h, r] : {std::tuple{"hudResultPanel", 780.0f, 420.0f, 24.0f},
-                                     {"hudMenuPanel", 440.0f, 400.0f, 24.0f},
-                                     {"hudCard", 236.0f, 66.0f, 12.0f},
-                                     {"hudTimeCard", 168.0f, 66.0f, 12.0f},
-                                     {"hudSpeedPanel", 400.0f, 104.0f, 18.0f},
-                                     {"hudButton", 104.0f, 56.0f, 12.0f},
-                                     {"hudWideButton", 260.0f, 64.0f, 14.0f},
-                                     {"hudThrottlePlate", 164.0f, 290.0f, 16.0f},
-                                     {"hudBrakePlate", 116.0f, 290.0f, 16.0f},
-                                     {"hudBezel", 48.0f, 48.0f, 24.0f}})
-            paint(p.byName[name], [name = name, w = w, h = h, r = r] { return panel(name, w, h, r); });
-        paint(p.byName["hudMessagePlate"], messagePlate);
-        paint(p.byName["hudLimitSign"], limitSign);
-        paint(p.byName["hudLamp"], lamp);
-        paint(p.byName["hudDisc"], disc);
-        paint(p.doors[0], [] { return doorFace("doorClosed", Color::bytes(176, 44, 38), 0); });
-        paint(p.doors[1], [] { return doorFace("doorMoving", Color::bytes(200, 140, 20), 0.45f); });
-        paint(p.doors[2], [] { return doorFace("doorOpen", Color::bytes(36, 140, 64), 1); });
-        paint(p.directions[0], [] { return directionFace("facingBack", Color::bytes(176, 96, 30), false); });
-        paint(p.directions[1],
-              [] { return directionFace("facingForward", Color::bytes(40, 96, 150), true); });
-        paintAll(jobs);
-        return p;
-    }();
-    return all;
+    return painting().get();
 }
 
 } // namespace
+
+void HudSprites::prepare() {
+    painting();
+}
 
 void HudSprites::registerAll() {
     const Painted& p = painted();

@@ -1,6 +1,7 @@
 #include "authoring/routes/SceneryBuilder.h"
 
 #include "authoring/mesh/MeshKit.h"
+#include "authoring/mesh/Parallel.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace velmora::authoring {
 namespace {
@@ -218,12 +220,20 @@ GameObject* SceneryBuilder::buildTrees(GameObject* parent) const {
     const std::string& style = data_.scenery.trees;
     const float density = data_.scenery.treeDensity;
     const float from = -600, to = line.endU() - 1500;
-    int salt = 0;
-    // Scan the land beside the line in cells; each cell may hold one tree, jittered.
+    // Scan the land beside the line in cells; each cell may hold one tree, jittered. The rows of
+    // cells are looked at side by side; the trees are planted afterwards, in order.
     const float cell = 13.0f;
-    for (float u = from; u < to; u += cell) {
+    struct Tree {
+        int kind;
+        float u, d, scale, yaw;
+    };
+    std::vector<float> us;
+    for (float u = from; u < to; u += cell)
+        us.push_back(u);
+    std::vector<std::vector<Tree>> rows(us.size());
+    parallelFor(us.size(), [&](size_t row) {
+        const float u = us[row];
         for (float d = -430; d < 430; d += cell) {
-            ++salt;
             float ju = u + (noise_.cell(int(u), int(d), 1) - 0.5f) * cell * 0.8f;
             float jd = d + (noise_.cell(int(u), int(d), 2) - 0.5f) * cell * 0.8f;
             float r = noise_.cell(int(u), int(d), 3);
@@ -259,9 +269,12 @@ GameObject* SceneryBuilder::buildTrees(GameObject* parent) const {
                 }
             }
             if (kind < 0 || !freeGround(ju, jd, 9)) continue;
-            placeTree(root, kind, ju, jd, scale, 360 * noise_.cell(int(u), int(d), 5));
+            rows[row].push_back({kind, ju, jd, scale, 360 * noise_.cell(int(u), int(d), 5)});
         }
-    }
+    });
+    for (const auto& row : rows)
+        for (const Tree& t : row)
+            placeTree(root, t.kind, t.u, t.d, t.scale, t.yaw);
     return root;
 }
 
