@@ -2,6 +2,8 @@
 // Generated content made side by side at start-up: meshes and sprites that depend on nothing but
 // their inputs are computed on worker threads, each into its own slot, and put into the scene in
 // order afterwards, so the result is the same as made one after another.
+#include "engine/core/Statics.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -10,15 +12,27 @@
 
 namespace velmora::authoring {
 
-// Calls body(i) once for every i below n, on up to eight threads (this one among them). The
-// bodies must not touch the scene or anything another body writes.
+class ParallelWork {
+  public:
+    // Threads a piece of work may use, this one among them (tests set 1 to compare).
+    static inline unsigned maxThreads = 8;
+    static void resetStatics() { maxThreads = 8; }
+
+  private:
+    static inline const bool staticsRegistered_ =
+        Statics::registerReset(StaticsKind::Session, "ParallelWork", &ParallelWork::resetStatics);
+};
+
+// Calls body(i) once for every i below n, on up to ParallelWork::maxThreads threads. The bodies
+// must not touch the scene or anything another body writes.
 template <class Body> void parallelFor(size_t n, const Body& body) {
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next++) < n;)
             body(i);
     };
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const unsigned workers =
+        std::clamp(std::thread::hardware_concurrency(), 1u, std::max(1u, ParallelWork::maxThreads));
     std::vector<std::thread> pool;
     for (unsigned w = 1; w < workers && w < n; ++w)
         pool.emplace_back(work);
