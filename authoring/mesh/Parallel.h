@@ -2,8 +2,6 @@
 // Generated content made side by side at start-up: meshes and sprites that depend on nothing but
 // their inputs are computed on worker threads, each into its own slot, and put into the scene in
 // order afterwards, so the result is the same as made one after another.
-#include "engine/core/Statics.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -12,15 +10,11 @@
 
 namespace velmora::authoring {
 
-class ParallelWork {
-  public:
-    // Threads a piece of work may use, this one among them (tests set 1 to compare).
-    static inline unsigned maxThreads = 8;
-    static void resetStatics() { maxThreads = 8; }
-
-  private:
-    static inline const bool staticsRegistered_ =
-        Statics::registerReset(StaticsKind::Session, "ParallelWork", &ParallelWork::resetStatics);
+struct ParallelWork {
+    // Threads a piece of work may use, this one among them. A test that sets 1 to compare puts
+    // back kMaxThreads.
+    static constexpr unsigned kMaxThreads = 8;
+    static inline unsigned maxThreads = kMaxThreads;
 };
 
 // Calls body(i) once for every i below n, on up to ParallelWork::maxThreads threads. The bodies

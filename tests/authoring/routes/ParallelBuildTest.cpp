@@ -57,7 +57,7 @@ TEST_P(ParallelRouteBuild, MakesTheSceneMadeOnOneThread) {
     uint64_t hashes[2];
     size_t counts[2];
     for (int run = 0; run < 2; ++run) {
-        ParallelWork::maxThreads = run == 0 ? 1 : 8;
+        ParallelWork::maxThreads = run == 0 ? 1 : ParallelWork::kMaxThreads;
         world.loadScene("Built");
         Hash h;
         counts[run] = 0;
