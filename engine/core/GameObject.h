@@ -23,7 +23,7 @@ class ObjectName : public std::string {
     // A copy is a plain name that belongs to no object.
     ObjectName(const ObjectName& o) : std::string(o) {}
     ObjectName& operator=(const ObjectName& o) {
-        rename(o);
+        if (this != &o) rename(o);
         return *this;
     }
     template <class T>
