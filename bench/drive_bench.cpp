@@ -70,6 +70,58 @@ static void BM_AutopilotCareerDrive(benchmark::State& state) {
 }
 BENCHMARK(BM_AutopilotCareerDrive)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The game's logic alone for one frame of a whole route scene (everything the engine does in a
+// frame but draw: updates, routines, contacts, animation, audio bookkeeping), with every
+// station's platform people in the scene: the career drive's first two minutes from the moment
+// it runs, played by the autopilot, headless.
+static size_t objectsBelow(const GameObject& g) {
+    size_t n = 1;
+    for (const auto& c : g.children())
+        n += objectsBelow(*c);
+    return n;
+}
+
+static void BM_RouteSceneLogic(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / "velmora-drive-bench-logic";
+    std::filesystem::remove_all(dir);
+    Application::setPersistentDataPath(dir.string());
+    Log::setQuiet(true);
+    double frames = 0, wall = 0;
+    size_t objects = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PlayerPrefs::open("");
+        PlayerPrefs::wipeForTests();
+        HeadlessWorld world;
+        installUISystem();
+        game::DriveResult::resetStatics();
+        app::DriveRunOptions o;
+        std::string err;
+        app::DriveSetup::parseCareer("1:14", o.setup, err);
+        o.autopilot = true;
+        app::DriveSession session;
+        if (!session.start(o, err)) {
+            state.SkipWithError(err.c_str());
+            break;
+        }
+        world.stepUntil([] { return game::Game::isRunning; }, 30 * 60);
+        objects = 0;
+        SceneManager::forEachRoot([&](GameObject& r) { objects += objectsBelow(r); });
+        state.ResumeTiming();
+        constexpr int kFrames = 30 * 120;
+        auto t0 = std::chrono::steady_clock::now();
+        world.step(kFrames);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        frames += kFrames;
+    }
+    Log::setQuiet(false);
+    if (frames > 0) {
+        state.counters["logic_ms_per_frame"] = wall * 1000 / frames;
+        state.counters["scene_objects"] = double(objects);
+    }
+}
+BENCHMARK(BM_RouteSceneLogic)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The route scene's frame in software GL at 1280x720, 20 s into a drive in the cab view,
 // against an empty frame (clear and present) of the same run.
 static double timedFrame() {

@@ -3,6 +3,9 @@
 //   ns_per_update  whole frame / components (Start check, Update, LateUpdate, routine step)
 //   ns_per_resume  whole frame / routines waiting a frame each
 //   lookups_per_s  metres -> position on a 13 km spline
+//   us_per_frame   a frame of a crowd: 360 figures (30 on each of 12 platforms), each a body of
+//                  seven parts playing its own looping clip of six keyed tracks
+#include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/spline/Spline.h"
@@ -67,6 +70,35 @@ void BM_ComponentUpdate(benchmark::State& state) {
     state.counters["ns_per_update"] = ns;
 }
 BENCHMARK(BM_ComponentUpdate);
+
+void BM_AnimatedCrowd(benchmark::State& state) {
+    HeadlessWorld world(kFrame);
+    auto clip = std::make_shared<AnimationClip>("idle", WrapMode::Loop);
+    const char* parts[] = {"Body", "Body/Head", "Body/ArmL", "Body/ArmR", "LegL", "LegR"};
+    for (int i = 0; i < 6; ++i)
+        clip->addTrack(parts[i], TrackProperty::LocalEulerAngles,
+                       {{0, Vector3(0)}, {0.7f + 0.1f * float(i), Vector3(8, 4, 2)}, {2, Vector3(0)}},
+                       Interpolation::Smooth);
+    constexpr int kFigures = 360;
+    for (int f = 0; f < kFigures; ++f) {
+        GameObject* fig = GameObject::Create("Figure");
+        fig->transform.setPosition({float(f % 30), 0, float(f / 30) * 1000});
+        GameObject* body = GameObject::Create("Body", fig);
+        for (const char* n : {"Head", "ArmL", "ArmR"})
+            GameObject::Create(n, body);
+        GameObject::Create("LegL", fig);
+        GameObject::Create("LegR", fig);
+        auto* a = fig->AddComponent<Animation>();
+        a->AddClip(clip);
+        a->clip = "idle";
+        a->setTime(0.01f * float(f));
+    }
+    world.step(); // Start: every figure plays
+    double ns = nanosecondsPer(state, 1, [] { Engine::instance().tick(kFrame); });
+    state.counters["us_per_frame"] = ns / 1000;
+    state.counters["ns_per_figure"] = ns / kFigures;
+}
+BENCHMARK(BM_AnimatedCrowd);
 
 void BM_RoutineResume(benchmark::State& state) {
     HeadlessWorld world(kFrame);

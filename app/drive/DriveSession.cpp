@@ -6,6 +6,7 @@
 #include "app/drive/PlayerHand.h"
 #include "app/drive/Printable.h"
 #include "app/drive/ScriptPlayer.h"
+#include "authoring/drive/HudSprites.h"
 #include "authoring/drive/MainMenuScene.h"
 #include "authoring/routes/RouteScenes.h"
 #include "authoring/sound/SoundBank.h"
@@ -74,6 +75,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 void DriveSession::registerContent() {
     // Each step registers only what is missing: an engine torn down (tests) gets it back.
+    authoring::HudSprites::prepare();
     authoring::registerBuiltInSounds();
     authoring::registerBuiltInTrains();
     authoring::registerRouteScenes();

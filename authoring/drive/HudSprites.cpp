@@ -3,14 +3,18 @@
 #include "authoring/drive/HelpSprites.h"
 #include "authoring/drive/SignalLampSprites.h"
 
+#include "authoring/mesh/Parallel.h"
 #include "engine/assets/Resources.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
+#include <future>
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace velmora::authoring {
@@ -19,33 +23,70 @@ namespace {
 // Sprites are painted at twice the layouts' reference pixels, so they stay sharp on large screens.
 constexpr float kScale = 2;
 
-// A signed distance: negative inside the shape, in texture pixels.
+// A signed distance: negative inside the shape, in texture pixels. The shapes below are plain
+// function objects, so a fill calls them inline; any of them also converts to a Shape.
 using Shape = std::function<float(float x, float y)>;
 
-Shape roundRect(float cx, float cy, float halfW, float halfH, float r) {
-    return [=](float x, float y) {
-        const float qx = std::abs(x - cx) - (halfW - r), qy = std::abs(y - cy) - (halfH - r);
-        const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
-        return outside + std::min(std::max(qx, qy), 0.0f) - r;
-    };
-}
+// The pixels a shape can touch, with a pixel to spare: outside it the distance is above 1.
+struct PixelBox {
+    float x0, y0, x1, y1;
+};
 
-Shape circle(float cx, float cy, float r) {
-    return [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; };
-}
+struct RoundRect {
+    float cx, cy, halfW, halfH, r;
+    float operator()(float x, float y) const {
+        const float qx = std::abs(x - cx) - (halfW - r), qy = std::abs(y - cy) - (halfH - r);
+        // hypot(a, 0) is exactly a: only the corners need the call.
+        const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+        const float outside = oy == 0 ? ox : ox == 0 ? oy : std::hypot(ox, oy);
+        return outside + std::min(std::max(qx, qy), 0.0f) - r;
+    }
+    PixelBox box() const { return {cx - halfW - 2, cy - halfH - 2, cx + halfW + 2, cy + halfH + 2}; }
+};
+
+struct Circle {
+    float cx, cy, r;
+    float operator()(float x, float y) const { return std::hypot(x - cx, y - cy) - r; }
+    PixelBox box() const { return {cx - r - 2, cy - r - 2, cx + r + 2, cy + r + 2}; }
+};
 
 // A convex polygon, corners counter-clockwise.
-Shape polygon(std::vector<Vector2> pts) {
-    return [pts = std::move(pts)](float x, float y) {
+struct Polygon {
+    std::vector<Vector2> pts, edges; // edges[i]: unit direction from pts[i] to the next corner
+    explicit Polygon(std::vector<Vector2> corners) : pts(std::move(corners)) {
+        for (size_t i = 0; i < pts.size(); ++i)
+            edges.push_back(glm::normalize(pts[(i + 1) % pts.size()] - pts[i]));
+    }
+    float operator()(float x, float y) const {
         float d = -1e9f;
         for (size_t i = 0; i < pts.size(); ++i) {
-            const Vector2 a = pts[i], b = pts[(i + 1) % pts.size()];
-            const Vector2 e = glm::normalize(b - a);
+            const Vector2 a = pts[i], e = edges[i];
             d = std::max(d, (x - a.x) * e.y - (y - a.y) * e.x); // outward normal of a CCW edge
         }
         return d;
-    };
+    }
+    PixelBox box() const {
+        PixelBox b{1e9f, 1e9f, -1e9f, -1e9f};
+        for (const Vector2& p : pts)
+            b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+        return {b.x0 - 2, b.y0 - 2, b.x1 + 2, b.y1 + 2};
+    }
+};
+
+RoundRect roundRect(float cx, float cy, float halfW, float halfH, float r) {
+    return {cx, cy, halfW, halfH, r};
 }
+
+Circle circle(float cx, float cy, float r) {
+    return {cx, cy, r};
+}
+
+Polygon polygon(std::vector<Vector2> pts) {
+    return Polygon(std::move(pts));
+}
+
+// No mask: shade paints every pixel.
+struct Everywhere {};
 
 // Straight-alpha RGBA in floats, rows bottom to top like Texture.
 class Painter {
@@ -56,37 +97,67 @@ class Painter {
     float width() const { return float(w_); }
     float height() const { return float(h_); }
 
-    // Paints `c` over what is there, anti-aliased along the shape's edge.
-    void fill(const Shape& s, Color c) {
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
+    // Paints `c` over what is there, anti-aliased along the shape's edge. Pixels outside the
+    // shape's box are skipped: their cover is 0, so they would be left as they are.
+    template <class S> void fill(const S& s, Color c) {
+        const Span sp = span(s);
+        for (int y = sp.y0; y < sp.y1; ++y)
+            for (int x = sp.x0; x < sp.x1; ++x) {
                 const float cover = std::clamp(0.5f - s(float(x) + 0.5f, float(y) + 0.5f), 0.0f, 1.0f);
                 if (cover > 0) over(x, y, c, cover);
             }
     }
     // Paints a colour per pixel (gradients), from texture coordinates 0-1, inside `mask` only
     // when one is given.
-    void shade(const std::function<Color(float u, float v)>& f, const Shape& mask = nullptr) {
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
-                const float cover =
-                    mask ? std::clamp(0.5f - mask(float(x) + 0.5f, float(y) + 0.5f), 0.0f, 1.0f) : 1.0f;
+    template <class F, class M = Everywhere> void shade(const F& f, const M& mask = {}) {
+        constexpr bool masked = !std::is_same_v<M, Everywhere> && !std::is_same_v<M, std::nullptr_t>;
+        if constexpr (std::is_same_v<M, std::nullptr_t>) {
+            return shade(f);
+        } else if constexpr (std::is_same_v<M, Shape>) {
+            if (!mask) return shade(f);
+        }
+        const Span sp = masked ? span(mask) : Span{0, 0, w_, h_};
+        for (int y = sp.y0; y < sp.y1; ++y)
+            for (int x = sp.x0; x < sp.x1; ++x) {
+                float cover = 1.0f;
+                if constexpr (masked)
+                    cover = std::clamp(0.5f - mask(float(x) + 0.5f, float(y) + 0.5f), 0.0f, 1.0f);
                 if (cover > 0)
                     over(x, y, f((float(x) + 0.5f) / float(w_), (float(y) + 0.5f) / float(h_)), cover);
             }
     }
 
     TexturePtr texture(const char* name) const {
-        auto t = std::make_shared<Texture>(w_, h_, Color(0, 0, 0, 0));
+        auto t = std::make_shared<Texture>();
+        t->width = w_;
+        t->height = h_;
         t->name = name;
         t->repeat = false;
+        t->pixels.resize(px_.size());
+        // (int)(v + 0.5) in double is lround for these non-negative floats, without the call.
         for (size_t i = 0; i < px_.size(); ++i)
-            t->pixels[i] = static_cast<uint8_t>(std::lround(std::clamp(px_[i], 0.0f, 1.0f) * 255));
+            t->pixels[i] = static_cast<uint8_t>(int(double(std::clamp(px_[i], 0.0f, 1.0f) * 255) + 0.5));
         t->touch();
         return t;
     }
 
   private:
+    struct Span {
+        int x0, y0, x1, y1;
+    };
+    template <class S> Span span(const S& s) const {
+        if constexpr (requires { s.box(); }) {
+            const PixelBox b = s.box();
+            auto lo = [](float v, int n) { return int(std::floor(std::clamp(v, 0.0f, float(n)))); };
+            auto hi = [](float v, int n) {
+                return std::min(int(std::ceil(std::clamp(v, 0.0f, float(n)))) + 1, n);
+            };
+            return {lo(b.x0, w_), lo(b.y0, h_), hi(b.x1, w_), hi(b.y1, h_)};
+        } else {
+            return {0, 0, w_, h_};
+        }
+    }
+
     void over(int x, int y, Color c, float cover) {
         float* d = &px_[(size_t(y) * size_t(w_) + size_t(x)) * 4];
         const float a = c.a * cover, keep = d[3] * (1 - a), out = a + keep;
@@ -211,36 +282,53 @@ struct Painted {
     TexturePtr doors[3], directions[2];
 };
 
+Painted paintEverything() {
+    Painted p;
+    std::vector<std::function<void()>> jobs;
+    auto paint = [&](TexturePtr& slot, std::function<TexturePtr()> f) {
+        jobs.push_back([&slot, f = std::move(f)] { slot = f(); });
+    };
+    // name, reference size, corner radius; the largest first, so no thread is left with it
+    // at the end.
+    for (auto [name, w, h, r] : {std::tuple{"hudResultPanel", 780.0f, 420.0f, 24.0f},
+                                 {"hudMenuPanel", 440.0f, 400.0f, 24.0f},
+                                 {"hudCard", 236.0f, 66.0f, 12.0f},
+                                 {"hudTimeCard", 168.0f, 66.0f, 12.0f},
+                                 {"hudSpeedPanel", 400.0f, 104.0f, 18.0f},
+                                 {"hudButton", 104.0f, 56.0f, 12.0f},
+                                 {"hudWideButton", 260.0f, 64.0f, 14.0f},
+                                 {"hudThrottlePlate", 164.0f, 290.0f, 16.0f},
+                                 {"hudBrakePlate", 116.0f, 290.0f, 16.0f},
+                                 {"hudBezel", 48.0f, 48.0f, 24.0f}})
+        paint(p.byName[name], [name = name, w = w, h = h, r = r] { return panel(name, w, h, r); });
+    paint(p.byName["hudMessagePlate"], messagePlate);
+    paint(p.byName["hudLimitSign"], limitSign);
+    paint(p.byName["hudLamp"], lamp);
+    paint(p.byName["hudDisc"], disc);
+    paint(p.doors[0], [] { return doorFace("doorClosed", Color::bytes(176, 44, 38), 0); });
+    paint(p.doors[1], [] { return doorFace("doorMoving", Color::bytes(200, 140, 20), 0.45f); });
+    paint(p.doors[2], [] { return doorFace("doorOpen", Color::bytes(36, 140, 64), 1); });
+    paint(p.directions[0], [] { return directionFace("facingBack", Color::bytes(176, 96, 30), false); });
+    paint(p.directions[1], [] { return directionFace("facingForward", Color::bytes(40, 96, 150), true); });
+    // Sprites share no pixels: painted side by side.
+    parallelFor(jobs.size(), [&](size_t i) { jobs[i](); });
+    return p;
+}
+
+const std::shared_future<Painted>& painting() {
+    static const std::shared_future<Painted> job = std::async(std::launch::async, paintEverything).share();
+    return job;
+}
+
 const Painted& painted() {
-    static const Painted all = [] {
-        Painted p;
-        // name, reference size, corner radius
-        for (auto [name, w, h, r] : {std::tuple{"hudCard", 236.0f, 66.0f, 12.0f},
-                                     {"hudTimeCard", 168.0f, 66.0f, 12.0f},
-                                     {"hudSpeedPanel", 400.0f, 104.0f, 18.0f},
-                                     {"hudButton", 104.0f, 56.0f, 12.0f},
-                                     {"hudWideButton", 260.0f, 64.0f, 14.0f},
-                                     {"hudMenuPanel", 440.0f, 400.0f, 24.0f},
-                                     {"hudResultPanel", 780.0f, 420.0f, 24.0f},
-                                     {"hudThrottlePlate", 164.0f, 290.0f, 16.0f},
-                                     {"hudBrakePlate", 116.0f, 290.0f, 16.0f},
-                                     {"hudBezel", 48.0f, 48.0f, 24.0f}})
-            p.byName[name] = panel(name, w, h, r);
-        p.byName["hudMessagePlate"] = messagePlate();
-        p.byName["hudLimitSign"] = limitSign();
-        p.byName["hudLamp"] = lamp();
-        p.byName["hudDisc"] = disc();
-        p.doors[0] = doorFace("doorClosed", Color::bytes(176, 44, 38), 0);
-        p.doors[1] = doorFace("doorMoving", Color::bytes(200, 140, 20), 0.45f);
-        p.doors[2] = doorFace("doorOpen", Color::bytes(36, 140, 64), 1);
-        p.directions[0] = directionFace("facingBack", Color::bytes(176, 96, 30), false);
-        p.directions[1] = directionFace("facingForward", Color::bytes(40, 96, 150), true);
-        return p;
-    }();
-    return all;
+    return painting().get();
 }
 
 } // namespace
+
+void HudSprites::prepare() {
+    painting();
+}
 
 void HudSprites::registerAll() {
     const Painted& p = painted();

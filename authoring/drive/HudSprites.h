@@ -11,6 +11,9 @@ class HudSprites {
   public:
     // Registers every sprite (again after the resources were reset); painted once per run.
     static void registerAll();
+    // Starts painting them on worker threads, so that the painting goes on beside other work
+    // (a drive's start calls it before the route is built); registerAll waits for it.
+    static void prepare();
 
     // Door button faces: closed, moving, open.
     static TexturePtr door(int state);

@@ -1,12 +1,14 @@
 #include "authoring/routes/CatenaryBuilder.h"
 
 #include "authoring/mesh/MeshKit.h"
+#include "authoring/mesh/Parallel.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace velmora::authoring {
 namespace {
@@ -72,8 +74,14 @@ GameObject* CatenaryBuilder::build(GameObject* parent) const {
         }
         // Wires in pieces of a few masts' spans: contact wire zigzagging by 0.2 m from mast to
         // mast, the messenger wire sagging between them, and droppers.
+        // The pieces are made side by side, then put into the scene in order.
         const int perPiece = 5;
-        for (size_t m0 = 0; m0 + 1 < at.size(); m0 += perPiece) {
+        std::vector<size_t> firstMasts;
+        for (size_t m0 = 0; m0 + 1 < at.size(); m0 += perPiece)
+            firstMasts.push_back(m0);
+        std::vector<MeshPtr> pieces(firstMasts.size());
+        parallelFor(firstMasts.size(), [&](size_t piece) {
+            const size_t m0 = firstMasts[piece];
             size_t m1 = std::min(at.size() - 1, m0 + perPiece);
             auto wires = std::make_shared<Mesh>();
             wires->name = "Wires " + std::to_string(track) + " " + std::to_string(m0);
@@ -102,6 +110,9 @@ GameObject* CatenaryBuilder::build(GameObject* parent) const {
                 {0.012f, -0.012f}, {0.012f, 0.012f}, {-0.012f, 0.012f}, {-0.012f, -0.012f}};
             wires->append(*Mesh::extrude(thin, contact, wireCol, true, 0.1f));
             wires->append(*Mesh::extrude(thin, messenger, wireCol, true, 0.1f));
+            pieces[piece] = wires;
+        });
+        for (const MeshPtr& wires : pieces) {
             GameObject* go = GameObject::Create(wires->name, root);
             auto* r = go->AddComponent<MeshRenderer>();
             r->mesh = wires;

@@ -1,6 +1,7 @@
 #include "authoring/routes/SceneryBuilder.h"
 
 #include "authoring/mesh/MeshKit.h"
+#include "authoring/mesh/Parallel.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace velmora::authoring {
 namespace {
@@ -200,10 +202,9 @@ bool SceneryBuilder::freeGround(float u, float d, float margin) const {
     return true;
 }
 
-void SceneryBuilder::placeTree(GameObject* parent, int kind, float u, float d, float scale, float yaw) const {
+void SceneryBuilder::placeTree(GameObject* parent, int kind, Vector3 ground, float scale, float yaw) const {
     GameObject* go = GameObject::Create("Tree", parent);
-    Vector3 p = terrain_.point(u, d);
-    go->transform.setPosition(p - Vector3(0, 0.2f, 0));
+    go->transform.setPosition(ground - Vector3(0, 0.2f, 0));
     go->transform.setLocalEulerAngles({0, yaw, 0});
     go->transform.setLocalScale(Vector3(scale));
     addRenderer(go, treeMesh(kind), treeMaterial(), kind == Bush ? 250 : 520);
@@ -218,12 +219,21 @@ GameObject* SceneryBuilder::buildTrees(GameObject* parent) const {
     const std::string& style = data_.scenery.trees;
     const float density = data_.scenery.treeDensity;
     const float from = -600, to = line.endU() - 1500;
-    int salt = 0;
-    // Scan the land beside the line in cells; each cell may hold one tree, jittered.
+    // Scan the land beside the line in cells; each cell may hold one tree, jittered. The rows of
+    // cells are looked at side by side; the trees are planted afterwards, in order.
     const float cell = 13.0f;
-    for (float u = from; u < to; u += cell) {
+    struct Tree {
+        int kind;
+        Vector3 ground;
+        float scale, yaw;
+    };
+    std::vector<float> us;
+    for (float u = from; u < to; u += cell)
+        us.push_back(u);
+    std::vector<std::vector<Tree>> rows(us.size());
+    parallelFor(us.size(), [&](size_t row) {
+        const float u = us[row];
         for (float d = -430; d < 430; d += cell) {
-            ++salt;
             float ju = u + (noise_.cell(int(u), int(d), 1) - 0.5f) * cell * 0.8f;
             float jd = d + (noise_.cell(int(u), int(d), 2) - 0.5f) * cell * 0.8f;
             float r = noise_.cell(int(u), int(d), 3);
@@ -259,9 +269,12 @@ GameObject* SceneryBuilder::buildTrees(GameObject* parent) const {
                 }
             }
             if (kind < 0 || !freeGround(ju, jd, 9)) continue;
-            placeTree(root, kind, ju, jd, scale, 360 * noise_.cell(int(u), int(d), 5));
+            rows[row].push_back({kind, terrain_.point(ju, jd), scale, 360 * noise_.cell(int(u), int(d), 5)});
         }
-    }
+    });
+    for (const auto& row : rows)
+        for (const Tree& t : row)
+            placeTree(root, t.kind, t.ground, t.scale, t.yaw);
     return root;
 }
 
@@ -356,7 +369,18 @@ GameObject* SceneryBuilder::buildHighDetail(GameObject* parent) const {
     // Dense bushes and extra trees in a band close to the track, where they pass the cab.
     const float cell = 7.0f;
     const std::string& style = data_.scenery.trees;
-    for (float u = -300; u < line.endU() - 1800; u += cell) {
+    // As with the trees: the rows are looked at side by side, the plants planted in order.
+    struct Plant {
+        int kind;
+        Vector3 ground;
+        float r;
+    };
+    std::vector<float> us;
+    for (float u = -300; u < line.endU() - 1800; u += cell)
+        us.push_back(u);
+    std::vector<std::vector<Plant>> rows(us.size());
+    parallelFor(us.size(), [&](size_t row) {
+        const float u = us[row];
         for (float d = -60; d < 60; d += cell) {
             float r = noise_.cell(int(u * 3), int(d * 3), 21);
             if (r > 0.12f) continue;
@@ -365,9 +389,12 @@ GameObject* SceneryBuilder::buildHighDetail(GameObject* parent) const {
             if (!freeGround(ju, jd, 6)) continue;
             int kind =
                 r < 0.09f ? Bush : (style == "olive" ? Olive : (style == "mixed" ? Broadleaf : Spruce));
-            placeTree(root, kind, ju, jd, 0.7f + 5 * r, 360 * r * 7);
+            rows[row].push_back({kind, terrain_.point(ju, jd), r});
         }
-    }
+    });
+    for (const auto& row : rows)
+        for (const Plant& p : row)
+            placeTree(root, p.kind, p.ground, 0.7f + 5 * p.r, 360 * p.r * 7);
     return root;
 }
 

@@ -27,7 +27,8 @@ class SceneryBuilder {
     bool freeGround(float u, float d, float margin) const;
 
   private:
-    void placeTree(GameObject* parent, int kind, float u, float d, float scale, float yaw) const;
+    // A tree standing on `ground` (a point of the terrain).
+    void placeTree(GameObject* parent, int kind, Vector3 ground, float scale, float yaw) const;
     MeshPtr treeMesh(int kind) const;
     // The same tree with a few faces, drawn from further away.
     MeshPtr treeLod(int kind) const;

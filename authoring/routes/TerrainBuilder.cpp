@@ -1,10 +1,12 @@
 #include "authoring/routes/TerrainBuilder.h"
 
 #include "authoring/mesh/MeshKit.h"
+#include "authoring/mesh/Parallel.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -60,8 +62,13 @@ GameObject* TerrainBuilder::build(GameObject* parent) const {
     const int groups[3][2] = {
         {0, nc - kNearColumns + 1}, {nc - kNearColumns, nc + kNearColumns + 1}, {nc + kNearColumns, width}};
     const char* groupName[3] = {"Far Left", "Near", "Far Right"};
-    int piece = 0;
-    for (size_t r0 = 0; r0 + 1 < us.size(); r0 += kRowsPerPiece, ++piece) {
+    std::vector<size_t> firstRows;
+    for (size_t r0 = 0; r0 + 1 < us.size(); r0 += kRowsPerPiece)
+        firstRows.push_back(r0);
+    // The pieces' meshes are made side by side, then put into the scene in order.
+    std::vector<std::array<MeshPtr, 3>> meshes(firstRows.size());
+    parallelFor(firstRows.size(), [&](size_t piece) {
+        size_t r0 = firstRows[piece];
         size_t r1 = std::min(us.size() - 1, r0 + kRowsPerPiece);
         // Heights of the piece's rows once; the groups share them.
         std::vector<std::vector<float>> ds;
@@ -112,13 +119,17 @@ GameObject* TerrainBuilder::build(GameObject* parent) const {
                     mesh->colors[k] = terrain_.colour(us[r], ds[r - r0][size_t(c)], hs[k], slope * 2.2f);
                 }
             mesh->touch();
+            meshes[piece][size_t(g)] = mesh;
+        }
+    });
+    for (const auto& piece : meshes)
+        for (const MeshPtr& mesh : piece) {
             GameObject* go = GameObject::Create(mesh->name, root);
             auto* mr = go->AddComponent<MeshRenderer>();
             mr->mesh = mesh;
             mr->setMaterial(material);
             mr->isStatic = true;
         }
-    }
     return root;
 }
 

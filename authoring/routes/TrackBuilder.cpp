@@ -1,6 +1,7 @@
 #include "authoring/routes/TrackBuilder.h"
 
 #include "authoring/mesh/MeshKit.h"
+#include "authoring/mesh/Parallel.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/spline/Spline.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace velmora::authoring {
 namespace {
@@ -45,51 +47,68 @@ GameObject* TrackBuilder::build(GameObject* parent) const {
         layout_.data().route == 1 ? Color::bytes(150, 144, 132) : Color::bytes(128, 122, 112);
     const Color rust = Color::bytes(104, 74, 56), steel = Color::bytes(196, 196, 200);
     const Color sleeper = Color::bytes(168, 164, 156);
+    struct Piece {
+        int track, index;
+        float u0, u1;
+        MeshPtr bed, rails, ties;
+    };
+    std::vector<Piece> pieces;
     for (int track : layout_.tracks()) {
         Range ext = layout_.extent(track);
         int piece = 0;
-        for (float u0 = ext.from; u0 < ext.to - 0.5f; u0 += kPieceLength, ++piece) {
-            float u1 = std::min(ext.to, u0 + kPieceLength);
-            // Path frames: tighter on sharp curves so the rails stay smooth.
-            std::vector<Mesh::Frame> frames;
-            float step = std::abs(line.curvature((u0 + u1) * 0.5f)) > 1.0f / 800 ? 3.0f : 6.0f;
-            for (float u = u0;; u += step) {
-                u = std::min(u, u1);
-                Vector3 p = layout_.point(track, u);
-                Quaternion q = math::lookRotation(line.tangent(u));
-                frames.push_back({p, q, u});
-                if (u >= u1) break;
-            }
-            std::string name = "Track " + std::to_string(track) + " " + std::to_string(piece);
-            auto bed = Mesh::extrude(kBallast, frames, ballast, false, 0.1f);
-            bed->name = name + " ballast";
-            addRenderer(root, bed->name, bed, material, 0);
-
-            auto rails = std::make_shared<Mesh>();
-            rails->name = name + " rails";
-            for (float x : {-kGaugeHalf, kGaugeHalf}) {
-                rails->append(*Mesh::extrude(railSides(x), frames, rust, false, 0.1f));
-                rails->append(
-                    *Mesh::extrude({{x + 0.036f, 0.001f}, {x - 0.036f, 0.001f}}, frames, steel, false, 0.1f));
-            }
-            addRenderer(root, rails->name, rails, material, 700);
-
-            auto ties = std::make_shared<Mesh>();
-            ties->name = name + " sleepers";
-            for (float u = std::ceil(u0 / kSleeperSpacing) * kSleeperSpacing; u < u1; u += kSleeperSpacing) {
-                Vector3 c = layout_.point(track, u);
-                Vector3 t = line.tangent(u), r = line.right(u), up{0, 1, 0};
-                Vector3 hw = r * 1.3f, hd = t * 0.13f;
-                Vector3 top = c + up * -0.2f, bottom = c + up * -0.42f;
-                addQuad(*ties, top - hw - hd, top + hw - hd, top + hw + hd, top - hw + hd, sleeper, up);
-                addQuad(*ties, top - hw - hd, top + hw - hd, bottom + hw - hd, bottom - hw - hd,
-                        shade(sleeper, 0.85f), -t);
-                addQuad(*ties, top - hw + hd, top + hw + hd, bottom + hw + hd, bottom - hw + hd,
-                        shade(sleeper, 0.85f), t);
-            }
-            ties->touch();
-            addRenderer(root, ties->name, ties, material, 260);
+        for (float u0 = ext.from; u0 < ext.to - 0.5f; u0 += kPieceLength, ++piece)
+            pieces.push_back(
+                {track, piece, u0, std::min(ext.to, u0 + kPieceLength), nullptr, nullptr, nullptr});
+    }
+    // The pieces' meshes are made side by side, then put into the scene in order.
+    parallelFor(pieces.size(), [&](size_t k) {
+        Piece& pc = pieces[k];
+        const int track = pc.track;
+        const float u0 = pc.u0, u1 = pc.u1;
+        // Path frames: tighter on sharp curves so the rails stay smooth.
+        std::vector<Mesh::Frame> frames;
+        float step = std::abs(line.curvature((u0 + u1) * 0.5f)) > 1.0f / 800 ? 3.0f : 6.0f;
+        for (float u = u0;; u += step) {
+            u = std::min(u, u1);
+            Vector3 p = layout_.point(track, u);
+            Quaternion q = math::lookRotation(line.tangent(u));
+            frames.push_back({p, q, u});
+            if (u >= u1) break;
         }
+        std::string name = "Track " + std::to_string(track) + " " + std::to_string(pc.index);
+        auto bed = Mesh::extrude(kBallast, frames, ballast, false, 0.1f);
+        bed->name = name + " ballast";
+        pc.bed = bed;
+
+        auto rails = std::make_shared<Mesh>();
+        rails->name = name + " rails";
+        for (float x : {-kGaugeHalf, kGaugeHalf}) {
+            rails->append(*Mesh::extrude(railSides(x), frames, rust, false, 0.1f));
+            rails->append(
+                *Mesh::extrude({{x + 0.036f, 0.001f}, {x - 0.036f, 0.001f}}, frames, steel, false, 0.1f));
+        }
+        pc.rails = rails;
+
+        auto ties = std::make_shared<Mesh>();
+        ties->name = name + " sleepers";
+        for (float u = std::ceil(u0 / kSleeperSpacing) * kSleeperSpacing; u < u1; u += kSleeperSpacing) {
+            Vector3 c = layout_.point(track, u);
+            Vector3 t = line.tangent(u), r = line.right(u), up{0, 1, 0};
+            Vector3 hw = r * 1.3f, hd = t * 0.13f;
+            Vector3 top = c + up * -0.2f, bottom = c + up * -0.42f;
+            addQuad(*ties, top - hw - hd, top + hw - hd, top + hw + hd, top - hw + hd, sleeper, up);
+            addQuad(*ties, top - hw - hd, top + hw - hd, bottom + hw - hd, bottom - hw - hd,
+                    shade(sleeper, 0.85f), -t);
+            addQuad(*ties, top - hw + hd, top + hw + hd, bottom + hw + hd, bottom - hw + hd,
+                    shade(sleeper, 0.85f), t);
+        }
+        ties->touch();
+        pc.ties = ties;
+    });
+    for (const Piece& pc : pieces) {
+        addRenderer(root, pc.bed->name, pc.bed, material, 0);
+        addRenderer(root, pc.rails->name, pc.rails, material, 700);
+        addRenderer(root, pc.ties->name, pc.ties, material, 260);
     }
     return root;
 }

@@ -2,6 +2,7 @@
 
 #include "authoring/sound/SoundSynth.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace velmora::authoring {
@@ -451,30 +453,49 @@ AudioClipPtr makeBuiltInSound(std::string_view name) {
     return it == makers().end() ? nullptr : it->second();
 }
 
+namespace {
+// Each built-in clip is made at most once per run, by whoever needs it first.
+struct MadeClip {
+    std::once_flag once;
+    AudioClipPtr clip;
+};
+
+AudioClipPtr builtIn(size_t i) {
+    static std::array<MadeClip, std::size(kBuiltInSounds)> made;
+    MadeClip& m = made[i];
+    std::call_once(m.once, [&] { m.clip = makeBuiltInSound(kBuiltInSounds[i].name); });
+    return m.clip;
+}
+
+// A run that plays sound makes every clip at start-up, side by side (each clip has its own seed,
+// so the order of the work does not change a sample); a silent one makes a clip only when
+// something loads it.
+bool audible() {
+    const AudioSystem* a = AudioSystem::current();
+    return a && std::string_view(a->backendName()) != "null";
+}
+
+void makeAllNow() {
+    constexpr size_t count = std::size(kBuiltInSounds);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < count;)
+            builtIn(i);
+    };
+    unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> pool;
+    for (unsigned w = 1; w < workers; ++w)
+        pool.emplace_back(work);
+    work();
+    for (auto& t : pool)
+        t.join();
+}
+} // namespace
+
 void registerBuiltInSounds() {
-    // Made once per run on worker threads (each clip has its own seed, so the order of the work
-    // does not change a sample); later calls register the same clips again.
-    static std::mutex lock;
-    static std::vector<AudioClipPtr> made;
-    std::lock_guard<std::mutex> guard(lock);
-    if (made.empty()) {
-        constexpr size_t count = std::size(kBuiltInSounds);
-        made.resize(count);
-        std::atomic<size_t> next{0};
-        auto work = [&] {
-            for (size_t i; (i = next++) < count;)
-                made[i] = makeBuiltInSound(kBuiltInSounds[i].name);
-        };
-        unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-        std::vector<std::thread> pool;
-        for (unsigned w = 1; w < workers; ++w)
-            pool.emplace_back(work);
-        work();
-        for (auto& t : pool)
-            t.join();
-    }
-    for (size_t i = 0; i < made.size(); ++i)
-        if (made[i]) Resources::Register<AudioClip>(std::string(kBuiltInSounds[i].name), made[i]);
+    if (audible()) makeAllNow();
+    for (size_t i = 0; i < std::size(kBuiltInSounds); ++i)
+        Resources::RegisterLazy<AudioClip>(std::string(kBuiltInSounds[i].name), [i] { return builtIn(i); });
 }
 
 } // namespace velmora::authoring

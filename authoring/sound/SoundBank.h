@@ -1,5 +1,5 @@
 #pragma once
-// The game's built-in sounds, made by the synthesiser at start-up and registered as
+// The game's built-in sounds, made by the synthesiser and registered as
 // Resources::Load<AudioClip>(name). Nothing here is recorded: every clip is computed from a seed.
 #include "engine/audio/AudioClip.h"
 
@@ -49,7 +49,8 @@ inline constexpr BuiltInSound kBuiltInSounds[] = {
 };
 // clang-format on
 
-// Makes every clip (once per run; later calls reuse them) and registers each under its name.
+// Registers every clip under its name. Each is made once per run (later calls and loads reuse
+// it): all at once when the engine's audio is heard, else when it is first loaded.
 void registerBuiltInSounds();
 // A freshly computed clip, or nullptr for a name not in the table.
 AudioClipPtr makeBuiltInSound(std::string_view name);

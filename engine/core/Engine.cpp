@@ -95,7 +95,7 @@ void Engine::listRemove(List l, Component* c) {
     int i = c->listIndex_[l];
     if (i >= 0 && i < static_cast<int>(lists_[l].size()) && lists_[l][i] == c) {
         lists_[l][i] = nullptr;
-        registryDirty_ = true;
+        listDirty_[l] = true;
     }
     c->listIndex_[l] = -1;
 }
@@ -268,16 +268,20 @@ size_t Engine::componentCount() const {
 }
 
 void Engine::compactRegistry() {
-    if (!registryDirty_) return;
-    registryDirty_ = false;
-    size_t w = 0;
-    for (size_t r = 0; r < registry_.size(); ++r)
-        if (registry_[r]) {
-            registry_[r]->registryIndex_ = static_cast<int>(w);
-            registry_[w++] = registry_[r];
-        }
-    registry_.resize(w);
+    // Only what has holes: a component that starts leaves one in the start list alone.
+    if (registryDirty_) {
+        registryDirty_ = false;
+        size_t w = 0;
+        for (size_t r = 0; r < registry_.size(); ++r)
+            if (registry_[r]) {
+                registry_[r]->registryIndex_ = static_cast<int>(w);
+                registry_[w++] = registry_[r];
+            }
+        registry_.resize(w);
+    }
     for (int l = 0; l < kListCount; ++l) {
+        if (!listDirty_[l]) continue;
+        listDirty_[l] = false;
         auto& list = lists_[l];
         size_t k = 0;
         for (size_t r = 0; r < list.size(); ++r)

@@ -119,7 +119,8 @@ class Engine {
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     unsigned nextRoutineId_ = 1;
-    bool registryDirty_ = false;
+    bool registryDirty_ = false;      // the registry has holes
+    bool listDirty_[kListCount] = {}; // that list has holes
 };
 
 } // namespace velmora

@@ -1,17 +1,69 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace velmora {
+
+// ---------------------------------------------------------------- the index of names
+
+namespace {
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+// Every live object by its name, in no order. Never destroyed: objects kept in statics may go
+// after it at exit.
+std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>& names() {
+    static auto* index =
+        new std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>();
+    return *index;
+}
+} // namespace
+
+void GameObject::indexName() {
+    auto& list = names()[name];
+    nameSlot_ = list.size();
+    list.push_back(this);
+}
+
+void GameObject::unindexName() {
+    auto it = names().find(std::string_view(name));
+    VELMORA_ASSERT(it != names().end() && nameSlot_ < it->second.size() && it->second[nameSlot_] == this,
+                   "the index of names lost " + name);
+    auto& list = it->second;
+    list[nameSlot_] = list.back();
+    list[nameSlot_]->nameSlot_ = nameSlot_;
+    list.pop_back();
+    if (list.empty()) names().erase(it);
+}
+
+void ObjectName::rename(std::string to) {
+    if (!owner_) {
+        static_cast<std::string&>(*this) = std::move(to);
+        return;
+    }
+    if (to == *this) return;
+    owner_->unindexName();
+    static_cast<std::string&>(*this) = std::move(to);
+    owner_->indexName();
+}
+
+GameObject::GameObject(std::string n) : name(this, std::move(n)) {
+    indexName();
+}
 
 GameObject::~GameObject() {
     // Children first, then components, so no component outlives its object's subtree.
     children_.clear();
     components_.clear();
+    unindexName();
 }
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
@@ -99,6 +151,7 @@ void GameObject::attach(std::unique_ptr<GameObject> self, GameObject* newParent)
         s.roots_.push_back(std::move(self));
     }
     me->forceRefreshHierarchy();
+    me->transform.changed(); // a new parent, a new world
 }
 
 void GameObject::reparent(GameObject* newParent) {
@@ -119,6 +172,7 @@ void GameObject::reparent(GameObject* newParent) {
         scene_ = keepScene ? keepScene : &SceneManager::activeScene();
         scene_->roots_.push_back(std::move(self));
         forceRefreshHierarchy();
+        transform.changed();
     }
     bool nowActive = activeInHierarchy();
     if (wasActive && !nowActive) Engine::instance().deactivateTree(*this);
@@ -154,8 +208,70 @@ void collectTag(GameObject& g, std::string_view tag, std::vector<GameObject*>& o
 }
 } // namespace
 
+namespace {
+// Where Find's walk meets `g`: its scene (the active one first), then its place among the roots
+// and among its parent's children, from the root down.
+std::vector<size_t> walkPosition(const GameObject* g) {
+    std::vector<size_t> at;
+    for (; g->parent(); g = g->parent()) {
+        const auto& sib = g->parent()->children();
+        at.push_back(size_t(std::find_if(sib.begin(), sib.end(), [&](auto& c) { return c.get() == g; }) -
+                            sib.begin()));
+    }
+    const Scene* s = g->scene();
+    const auto& roots = s->rootObjects();
+    at.push_back(size_t(std::find_if(roots.begin(), roots.end(), [&](auto& c) { return c.get() == g; }) -
+                        roots.begin()));
+    at.push_back(s == &SceneManager::activeScene() ? 0 : 1);
+    std::reverse(at.begin(), at.end());
+    return at;
+}
+
+// What the walk would find: active here and above, nothing on the way being destroyed, in a
+// scene the walk visits.
+bool findable(const GameObject* g) {
+    if (!g->activeInHierarchy()) return false;
+    for (; g->parent(); g = g->parent())
+        if (g->isPendingDestroy()) return false;
+    if (g->isPendingDestroy()) return false;
+    const Scene* s = g->scene();
+    return s && (s == &SceneManager::activeScene() || s == &SceneManager::persistentScene());
+}
+
+GameObject* findByWalk(std::string_view name) {
+    GameObject* found = nullptr;
+    SceneManager::forEachRoot([&](GameObject& root) {
+        if (!found) found = findIn(root, name);
+    });
+    return found;
+}
+
+// With a few of the name about, the index tells which the walk meets first; with many, the walk
+// itself is as quick.
+constexpr int kMostToOrder = 8;
+
+GameObject* findByName(std::string_view name) {
+    auto it = names().find(name);
+    if (it == names().end()) return nullptr;
+    GameObject* best = nullptr;
+    int seen = 0;
+    for (GameObject* g : it->second) {
+        if (!findable(g)) continue;
+        if (++seen > kMostToOrder) return findByWalk(name);
+        if (!best || walkPosition(g) < walkPosition(best)) best = g;
+    }
+    return best;
+}
+} // namespace
+
 GameObject* GameObject::Find(std::string_view path) {
     size_t slash = path.find('/');
+    if (slash == std::string_view::npos) {
+        GameObject* found = findByName(path);
+        VELMORA_ASSERT(found == findByWalk(path),
+                       "the index of names disagrees with the scene about " + std::string(path));
+        return found;
+    }
     std::string_view first = slash == std::string_view::npos ? path : path.substr(0, slash);
     GameObject* found = nullptr;
     SceneManager::forEachRoot([&](GameObject& root) {
@@ -185,7 +301,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 
 namespace {
 GameObject* cloneTree(const GameObject& src, GameObject* parent, bool isRoot) {
-    GameObject* dst = GameObject::Create(isRoot ? src.name + "(Clone)" : src.name, parent);
+    GameObject* dst = GameObject::Create(isRoot ? src.name + "(Clone)" : std::string(src.name), parent);
     dst->tag = src.tag;
     dst->layer = src.layer;
     dst->transform.copyLocalFrom(src.transform);

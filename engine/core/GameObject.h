@@ -14,12 +14,58 @@
 namespace velmora {
 
 class Scene;
+class GameObject;
+
+// A scene object's name: reads as a std::string; assigning it (= or +=) keeps the engine's index
+// of names current, which is why the string's other ways of changing it in place are closed.
+class ObjectName : public std::string {
+  public:
+    // A copy is a plain name that belongs to no object.
+    ObjectName(const ObjectName& o) : std::string(o) {}
+    ObjectName& operator=(const ObjectName& o) {
+        if (this != &o) rename(o);
+        return *this;
+    }
+    template <class T>
+    requires std::is_constructible_v<std::string, const T&> ObjectName& operator=(const T& v) {
+        rename(std::string(v));
+        return *this;
+    }
+    template <class T>
+    requires std::is_constructible_v<std::string, const T&> ObjectName& operator+=(const T& v) {
+        rename(static_cast<const std::string&>(*this) + std::string(v));
+        return *this;
+    }
+
+    const_iterator begin() const { return std::string::begin(); }
+    const_iterator end() const { return std::string::end(); }
+    const char& operator[](size_t i) const { return std::string::operator[](i); }
+    const char& front() const { return std::string::front(); }
+    const char& back() const { return std::string::back(); }
+    const char* data() const { return std::string::data(); }
+    template <class... A> void append(A&&...) = delete;
+    template <class... A> void assign(A&&...) = delete;
+    template <class... A> void insert(A&&...) = delete;
+    template <class... A> void erase(A&&...) = delete;
+    template <class... A> void replace(A&&...) = delete;
+    template <class... A> void resize(A&&...) = delete;
+    template <class... A> void swap(A&&...) = delete;
+    void push_back(char) = delete;
+    void pop_back() = delete;
+    void clear() = delete;
+
+  private:
+    friend class GameObject;
+    ObjectName(GameObject* owner, std::string s) : std::string(std::move(s)), owner_(owner) {}
+    void rename(std::string to);
+    GameObject* owner_ = nullptr;
+};
 
 class GameObject : public Object {
   public:
     using ComponentCloner = std::unique_ptr<Component> (*)(const Component&);
 
-    std::string name;
+    ObjectName name;
     std::string tag = "Untagged";
     int layer = 0;
     Transform transform{this};
@@ -65,7 +111,7 @@ class GameObject : public Object {
     friend GameObject* Instantiate(const GameObject&, GameObject*);
     friend void Destroy(GameObject*);
     friend void DontDestroyOnLoad(GameObject*);
-    explicit GameObject(std::string n) : name(std::move(n)) {}
+    explicit GameObject(std::string n);
 
     Component* addComponentImpl(std::unique_ptr<Component> c, ComponentCloner cloner, uint8_t callbacks);
     void reparent(GameObject* newParent);
@@ -84,6 +130,10 @@ class GameObject : public Object {
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<ComponentCloner> cloners_;
+    friend class ObjectName;
+    void indexName();
+    void unindexName();
+    size_t nameSlot_ = 0; // place among the objects of its name in the index
 };
 
 // A deep copy of `original` with every component; the copy's root is named "<name>(Clone)".

@@ -6,9 +6,17 @@
 
 namespace velmora {
 
+void Transform::markStale() {
+    stale_ = kStaleAll;
+    ++worldChanges_;
+    for (const auto& c : owner_->children())
+        c->transform.changed();
+}
+
 void Transform::setLocalRotation(Quaternion q) {
     localRotation_ = glm::normalize(q);
     eulerHintValid_ = false;
+    changed();
 }
 
 Vector3 Transform::localEulerAngles() const {
@@ -19,6 +27,7 @@ void Transform::setLocalEulerAngles(Vector3 degrees) {
     localRotation_ = math::euler(degrees);
     eulerHint_ = degrees;
     eulerHintValid_ = true;
+    changed();
 }
 
 Matrix4 Transform::localMatrix() const {
@@ -28,12 +37,20 @@ Matrix4 Transform::localMatrix() const {
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
-    Transform* p = parent();
-    return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+    if (stale_ & kStaleMatrix) {
+        Transform* p = parent();
+        world_ = p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+        stale_ &= uint8_t(~kStaleMatrix);
+    }
+    return world_;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+    if (stale_ & kStaleInverse) {
+        worldInverse_ = glm::inverse(localToWorldMatrix());
+        stale_ &= uint8_t(~kStaleInverse);
+    }
+    return worldInverse_;
 }
 
 Vector3 Transform::position() const {
@@ -44,11 +61,16 @@ Vector3 Transform::position() const {
 void Transform::setPosition(Vector3 pos) {
     Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(pos) : pos;
+    changed();
 }
 
 Quaternion Transform::rotation() const {
-    Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+    if (stale_ & kStaleRotation) {
+        Transform* p = parent();
+        worldRotation_ = p ? p->rotation() * localRotation_ : localRotation_;
+        stale_ &= uint8_t(~kStaleRotation);
+    }
+    return worldRotation_;
 }
 
 void Transform::setRotation(Quaternion q) {
@@ -139,6 +161,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         setRotation(rot);
         Vector3 ps = newParent ? newParent->lossyScale() : Vector3(1);
         localScale_ = scale / glm::max(ps, Vector3(1e-6f));
+        changed();
     }
 }
 
@@ -194,6 +217,7 @@ void Transform::copyLocalFrom(const Transform& o) {
     localScale_ = o.localScale_;
     eulerHint_ = o.eulerHint_;
     eulerHintValid_ = o.eulerHintValid_;
+    changed();
 }
 
 } // namespace velmora

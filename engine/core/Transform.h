@@ -3,6 +3,7 @@
 // Every GameObject has exactly one, reached as `go.transform`.
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace velmora {
@@ -21,11 +22,17 @@ class Transform {
 
     // ---- local values
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; }
+    void setLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        changed();
+    }
     Quaternion localRotation() const { return localRotation_; }
     void setLocalRotation(Quaternion q);
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
+    void setLocalScale(Vector3 s) {
+        localScale_ = s;
+        changed();
+    }
     // Degrees; reads back exactly what was last set while the rotation is unchanged since.
     Vector3 localEulerAngles() const;
     void setLocalEulerAngles(Vector3 degrees);
@@ -70,13 +77,33 @@ class Transform {
     // Copies the local values of another transform (used by Instantiate).
     void copyLocalFrom(const Transform& o);
 
+    // Grows whenever the world values may have changed since one of them was last read (this
+    // transform's local values or any parent's, or the parent itself): a cache of something
+    // derived from them reads them, then compares this.
+    uint64_t worldChanges() const { return worldChanges_; }
+
   private:
+    friend class GameObject;
+    // The world values are kept once worked out, until a change here or above: marks this
+    // transform and those below stale. A stale transform has only stale ones below it, so the
+    // walk stops at the first it meets.
+    void changed() {
+        if (stale_ != kStaleAll) markStale();
+    }
+    void markStale();
+    enum : uint8_t { kStaleMatrix = 1, kStaleInverse = 2, kStaleRotation = 4, kStaleAll = 7 };
+
     GameObject* owner_;
     Vector3 localPosition_{0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1};
     Vector3 eulerHint_{0};
     bool eulerHintValid_ = true;
+    mutable uint8_t stale_ = kStaleAll;
+    uint64_t worldChanges_ = 0;
+    mutable Matrix4 world_{1};
+    mutable Matrix4 worldInverse_{1};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
 };
 
 } // namespace velmora

@@ -9,6 +9,7 @@ void Physics::add(BoxCollider* c) {
     if (c->registryIndex_ >= 0) return;
     c->registryIndex_ = static_cast<int>(colliders_.size());
     colliders_.push_back(c);
+    ++colliderChanges_;
 }
 
 void Physics::remove(BoxCollider* c) {
@@ -19,6 +20,7 @@ void Physics::remove(BoxCollider* c) {
     last->registryIndex_ = i;
     colliders_.pop_back();
     c->registryIndex_ = -1;
+    ++colliderChanges_;
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask) {

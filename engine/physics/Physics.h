@@ -29,6 +29,8 @@ class Physics {
 
     // The colliders taking part now (enabled, object active), in no fixed order.
     static const std::vector<BoxCollider*>& colliders() { return colliders_; }
+    // Grows whenever a collider joins or leaves that list.
+    static uint64_t colliderChanges() { return colliderChanges_; }
 
   private:
     friend class BoxCollider;
@@ -37,6 +39,7 @@ class Physics {
     static void forget(uint64_t colliderId); // drops its ignored pairs
 
     static inline std::vector<BoxCollider*> colliders_;
+    static inline uint64_t colliderChanges_ = 0;
     static inline std::set<std::pair<uint64_t, uint64_t>> ignoredPairs_;
     static inline uint32_t ignoredLayers_[32] = {};
 };

@@ -63,8 +63,19 @@ std::shared_ptr<Font> Font::load(const std::string& path, std::string* error) {
     if (!in) return fail("cannot open font file " + path);
     std::shared_ptr<Font> f(new Font());
     f->path = path;
-    f->face_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read whole, in one go: a font file is a few hundred kilobytes, read at start-up.
     auto& d = f->face_->data;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        d.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(d.data()), static_cast<std::streamsize>(size));
+        d.resize(static_cast<size_t>(in.gcount()));
+    } else { // not a file that tells its size
+        in.clear();
+        d.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     if (d.size() < 12) return fail("not a TrueType font: " + path);
     int offset = stbtt_GetFontOffsetForIndex(d.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&f->face_->info, d.data(), offset))

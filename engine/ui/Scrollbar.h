@@ -23,7 +23,7 @@ class Scrollbar : public Selectable {
     bool draggable() const override { return true; }
     void handlePointerDown(const PointerEvent& e) override;
     void handleDrag(const PointerEvent& e) override;
-    void refreshParts();
+    void refreshParts() override;
 
   private:
     void setFromPointer(Vector2 screen, bool keepGrip);

@@ -30,6 +30,8 @@ class Selectable : public PointerTarget, public Registered<Selectable> {
     bool isPressed() const { return pressed_; }
     // Sets the target graphic's tint for the current state (the UI system does so each frame).
     void refreshTint();
+    // Fits the widget's other parts to its state (the UI system does so each frame).
+    virtual void refreshParts() {}
 
     bool acceptsPointer() const override { return isInteractable(); }
     void handlePointerDown(const PointerEvent& e) override;

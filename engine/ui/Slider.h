@@ -40,7 +40,7 @@ class Slider : public Selectable {
     void handlePointerDown(const PointerEvent& e) override;
     void handleDrag(const PointerEvent& e) override;
     // Fits the fill and the handle to the value (the UI system does so each frame).
-    void refreshParts();
+    void refreshParts() override;
 
   private:
     float clampValue(float v) const;

@@ -18,6 +18,7 @@ class Toggle : public Selectable {
 
     void handlePointerUp(const PointerEvent& e, bool over) override;
     void refreshCheckmark();
+    void refreshParts() override { refreshCheckmark(); }
 
   private:
     bool on_ = false;

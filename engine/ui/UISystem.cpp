@@ -9,10 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Toggle.h"
 #include "engine/ui/gl/UIRenderSystemGL.h"
 
 #include <algorithm>
@@ -193,12 +190,7 @@ void UISystem::refreshWidgets() {
     Registered<Selectable>::forEachInstance([&](Selectable& s) {
         if (!shown(s)) return;
         s.refreshTint();
-        if (auto* sl = dynamic_cast<Slider*>(&s))
-            sl->refreshParts();
-        else if (auto* sb = dynamic_cast<Scrollbar*>(&s))
-            sb->refreshParts();
-        else if (auto* tg = dynamic_cast<Toggle*>(&s))
-            tg->refreshCheckmark();
+        s.refreshParts();
     });
 }
 

@@ -44,9 +44,16 @@ Routine SplineWalker::startWalking() {
 }
 
 void SplineWalker::place(float metres) {
+    Transform& t = transform();
+    if (placed_.transform == &t && placed_.spline == Spline.get() && placed_.metres == metres &&
+        placed_.oriented == SetOrientation && placed_.worldChanges == t.worldChanges())
+        return;
     float p = Spline->DistanceToParameter(metres);
-    transform().setPosition(Spline->GetPosition(p));
-    if (SetOrientation) transform().setRotation(Spline->GetOrientation(p));
+    t.setPosition(Spline->GetPosition(p));
+    if (SetOrientation) t.setRotation(Spline->GetOrientation(p));
+    // Read once, so that any later change here or above shows in worldChanges().
+    t.localToWorldMatrix();
+    placed_ = {&t, Spline.get(), metres, SetOrientation, t.worldChanges()};
 }
 
 void SplineWalker::Update() {

@@ -8,6 +8,8 @@
 #include "engine/spline/Spline.h"
 #include "game/drive/DriveOrder.h"
 
+#include <cstdint>
+
 namespace velmora::game {
 
 class SplineWalker : public Component {
@@ -42,6 +44,17 @@ class SplineWalker : public Component {
   private:
     Routine startWalking();
     void place(float metres);
+
+    // What the last placement left: placing again at the same distance on the same spline, with
+    // nothing moved here or above since, would set the same values, so it is skipped.
+    struct Placed {
+        const Transform* transform = nullptr;
+        const velmora::Spline* spline = nullptr;
+        float metres = 0;
+        bool oriented = false;
+        uint64_t worldChanges = 0;
+    };
+    Placed placed_;
 
   private:
     static inline const bool staticsRegistered_ =

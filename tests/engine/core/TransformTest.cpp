@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 using namespace velmora;
 
 namespace {
@@ -116,4 +120,78 @@ TEST(RandomTest, WholeRangesExcludeTheUpperBoundFractionalIncludeBoth) {
     int first = Random::Range(0, 1000000);
     Random::InitState(42);
     EXPECT_EQ(Random::Range(0, 1000000), first);
+}
+
+namespace {
+// World values worked out afresh from the local ones, the way they were before they were kept.
+Matrix4 freshMatrix(const Transform& t) {
+    return t.parent() ? freshMatrix(*t.parent()) * t.localMatrix() : t.localMatrix();
+}
+Quaternion freshRotation(const Transform& t) {
+    return t.parent() ? freshRotation(*t.parent()) * t.localRotation() : t.localRotation();
+}
+} // namespace
+
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeHereAndAbove) {
+    // A small tree, changed at random; after each change every node's world values must be exactly
+    // what working them out afresh gives.
+    std::vector<GameObject*> nodes{GameObject::Create("root")};
+    for (int i = 1; i < 9; ++i)
+        nodes.push_back(GameObject::Create("n" + std::to_string(i), nodes[size_t(i - 1) / 2]));
+    std::mt19937 rng(7);
+    auto any = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto anyVec = [&](float lo, float hi) { return Vector3(any(lo, hi), any(lo, hi), any(lo, hi)); };
+    auto pick = [&] { return nodes[std::uniform_int_distribution<size_t>(0, nodes.size() - 1)(rng)]; };
+    for (int step = 0; step < 400; ++step) {
+        GameObject* g = pick();
+        Transform& t = g->transform;
+        const uint64_t before = t.worldChanges();
+        switch (step % 11) {
+        case 0:
+            t.setLocalPosition(anyVec(-5, 5));
+            break;
+        case 1:
+            t.setLocalRotation(math::euler(anyVec(-180, 180)));
+            break;
+        case 2:
+            t.setLocalScale(anyVec(0.5f, 2));
+            break;
+        case 3:
+            t.setLocalEulerAngles(anyVec(-90, 90));
+            break;
+        case 4:
+            t.setPosition(anyVec(-5, 5));
+            break;
+        case 5:
+            t.setRotation(math::euler(anyVec(-180, 180)));
+            break;
+        case 6:
+            t.Translate(anyVec(-1, 1));
+            break;
+        case 7:
+            t.Rotate(anyVec(-30, 30), Space::World);
+            break;
+        case 8:
+            t.LookAt(anyVec(-9, 9));
+            break;
+        case 9: {
+            // A new parent that is not below it (nor itself), or the scene's root.
+            GameObject* p = pick();
+            if (p->transform.IsChildOf(&t)) p = nullptr;
+            t.SetParent(p ? &p->transform : nullptr, step % 2 == 0);
+            break;
+        }
+        case 10: // a copy of a leaf, so the tree stays small
+            if (g->children().empty()) nodes.push_back(Instantiate(*g, pick()));
+            break;
+        }
+        if (step > 0 && step % 11 < 9) { // every node was read after the last step
+            EXPECT_GT(t.worldChanges(), before) << step;
+        }
+        for (GameObject* n : nodes) {
+            ASSERT_EQ(n->transform.localToWorldMatrix(), freshMatrix(n->transform)) << step << " " << n->name;
+            ASSERT_EQ(n->transform.worldToLocalMatrix(), glm::inverse(freshMatrix(n->transform))) << step;
+            ASSERT_EQ(n->transform.rotation(), freshRotation(n->transform)) << step << " " << n->name;
+        }
+    }
 }

@@ -283,6 +283,42 @@ TEST_F(Contacts, DestroyingTheOtherInACallbackIsSafe) {
     EXPECT_EQ(contacts.size(), 2u);
 }
 
+TEST_F(Contacts, BoxesFollowAMovingParentAndAChangedSizeAndOnlyThoseAreWorkedOutAgain) {
+    GameObject* carrier = GameObject::Create("Carrier");
+    mover->transform.SetParent(&carrier->transform);
+    world.step();
+    PhysicsSystem* ps = Engine::instance().system<PhysicsSystem>();
+    world.step();
+    EXPECT_EQ(ps->boxesUpdated(), 0u); // nothing moved
+    carrier->transform.Translate({4, 0, 0}, Space::World);
+    world.step(); // the mover at -1, carried: the faces touch
+    EXPECT_EQ(ps->boxesUpdated(), 1u);
+    EXPECT_EQ(count("collision"), 2u);
+    carrier->transform.Translate({-2, 0, 0}, Space::World);
+    world.step(); // at -3: apart
+    wall->GetComponent<BoxCollider>()->size = {5, 1, 1};
+    world.step(); // the wall now reaches -2.5: touching again
+    EXPECT_EQ(ps->boxesUpdated(), 1u);
+    EXPECT_EQ(count("collision"), 4u);
+}
+
+TEST_F(Contacts, AColliderDisabledAndEnabledAgainOrAddedLaterTakesPart) {
+    world.step();
+    auto* c = mover->GetComponent<BoxCollider>();
+    c->setEnabled(false);
+    slide(1, 4); // at -1 while disabled: nothing
+    EXPECT_TRUE(contacts.empty());
+    c->setEnabled(true);
+    world.step();
+    EXPECT_EQ(count("collision"), 2u);
+    GameObject* late = box("Late", {5, 0, 0});
+    late->AddComponent<Listener>();
+    world.step();
+    wall->transform.setPosition({4.5f, 0, 0});
+    world.step();
+    EXPECT_EQ(count("collision"), 4u); // the wall and the late box; the mover is left behind
+}
+
 TEST_F(Contacts, TheSweepTestsOnlyNearbyPairs) {
     // A route's worth of line-side boxes 10 m apart along z, and a train passing them.
     for (int i = 0; i < 1000; ++i)
