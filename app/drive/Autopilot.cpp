@@ -87,7 +87,9 @@ float Autopilot::legSeconds(const DriveView& v, float cap) {
     const bool adv = v.advancedBraking;
     float pos = 0;
     bool braking = false;
-    constexpr int kSteps = 30 * 900;
+    // Two frames a step: a plan needs the leg's seconds, not its frames, at half the cost.
+    constexpr float kStep = 2 * kDt;
+    constexpr int kSteps = 15 * 900;
     for (int i = 1; i <= kSteps; ++i) {
         const float toMark = v.toMark - pos;
         const float speed = s.appliedSpeed;
@@ -108,10 +110,10 @@ float Autopilot::legSeconds(const DriveView& v, float cap) {
         }
         s.accCounter = acc;
         s.brakeCounter = adv && braking ? 100.0f : 1.0f;
-        s = model.step(s, adv, kDt);
-        pos += s.appliedSpeed * kDt;
+        s = model.step(s, adv, kStep);
+        pos += s.appliedSpeed * kStep;
         if (braking && s.appliedSpeed < 0.01f) {
-            if (std::abs(v.toMark - pos) <= 15) return i * kDt;
+            if (std::abs(v.toMark - pos) <= 15) return i * kStep;
             braking = false;
         }
     }
@@ -268,8 +270,9 @@ void Autopilot::Update() {
         return;
     }
     double inPhase = Time::time - phaseSince_;
-    // The leg's cruising speed, planned afresh every two seconds against its allowance.
-    if ((phase_ == Phase::Driving || phase_ == Phase::Departing) && Time::time - plannedAt_ >= 2.0) {
+    // The leg's cruising speed, planned afresh every five seconds against its allowance (each
+    // plan simulates the rest of the leg a few times: the autopilot's largest cost).
+    if ((phase_ == Phase::Driving || phase_ == Phase::Departing) && Time::time - plannedAt_ >= 5.0) {
         plannedAt_ = Time::time;
         cruiseCap_ = cruiseFor(v, spareSeconds);
     }

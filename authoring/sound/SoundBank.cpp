@@ -468,8 +468,7 @@ AudioClipPtr builtIn(size_t i) {
 }
 
 // A run that plays sound makes every clip at start-up, side by side (each clip has its own seed,
-// so the order of the work does not change a sample); a silent one makes a clip only when
-// something loads it.
+// so the order of the work does not change a sample); a silent one never makes them.
 bool audible() {
     const AudioSystem* a = AudioSystem::current();
     return a && std::string_view(a->backendName()) != "null";
@@ -490,12 +489,27 @@ void makeAllNow() {
     for (auto& t : pool)
         t.join();
 }
+
+// What a silent run loads in a clip's place: nobody hears it, and the drive's sources load every
+// clip of the train as the scene is built, which would otherwise synthesise them all.
+AudioClipPtr silentStandIn(size_t i) {
+    static std::array<MadeClip, std::size(kBuiltInSounds)> made;
+    MadeClip& m = made[i];
+    std::call_once(m.once, [&] {
+        m.clip = std::make_shared<AudioClip>();
+        m.clip->name = std::string(kBuiltInSounds[i].name);
+        m.clip->samples.assign(static_cast<size_t>(m.clip->sampleRate) * 2, 0);
+    });
+    return m.clip;
+}
 } // namespace
 
 void registerBuiltInSounds() {
-    if (audible()) makeAllNow();
+    const bool heard = audible();
+    if (heard) makeAllNow();
     for (size_t i = 0; i < std::size(kBuiltInSounds); ++i)
-        Resources::RegisterLazy<AudioClip>(std::string(kBuiltInSounds[i].name), [i] { return builtIn(i); });
+        Resources::RegisterLazy<AudioClip>(std::string(kBuiltInSounds[i].name),
+                                           [i, heard] { return heard ? builtIn(i) : silentStandIn(i); });
 }
 
 } // namespace velmora::authoring
