@@ -176,18 +176,21 @@ TEST_F(SignalManagerTest, TheCounterStopsAtSixteenAndItsLastSignalIsJudgedOnce) 
 TEST_F(SignalManagerTest, OnlyAStationSignalThatIsNotTheFirstAnnouncesTheNextStop) {
     struct Row {
         int from, counter;
-        bool announces;
+        float ahead; // metres from the front to the signal
+        bool shown, announces;
     };
     const Row rows[] = {
-        {1, 1, false}, // the first signal of a drive from station 1
-        {1, 2, false}, // caution
-        {1, 3, false}, // intermediate
-        {1, 4, true},  // station 2's signal
-        {2, 4, false}, // the same signal is the first of a drive from station 2
-        {2, 7, true},
+        {1, 1, 100, true, false}, // the first signal of a drive from station 1
+        {1, 2, 100, true, false}, // caution
+        {1, 3, 100, true, false}, // intermediate
+        {1, 4, 100, true, true},  // station 2's signal
+        {2, 4, 100, true, false}, // the same signal is the first of a drive from station 2
+        {2, 7, 100, true, true},       {1, 4, 599.75f, true, true}, // the approach begins under 600 m
+        {1, 4, 600.25f, false, false},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE("from " + std::to_string(r.from) + " signal " + std::to_string(r.counter));
+        SCOPED_TRACE("from " + std::to_string(r.from) + " signal " + std::to_string(r.counter) + " at " +
+                     std::to_string(r.ahead));
         start(r.from, 4);
         SignalManager& m = signals();
         m.signalCounter = r.counter;
@@ -195,14 +198,16 @@ TEST_F(SignalManagerTest, OnlyAStationSignalThatIsNotTheFirstAnnouncesTheNextSto
         m.ApproachingStation = false;
         m.MissedStation = true;
         const size_t before = MessageSystem::queued.size();
-        placeFront(signal(r.counter).position - 100);
+        placeFront(signal(r.counter).position - r.ahead);
         const std::vector<int> q = queuedSince(before);
         EXPECT_EQ(std::count(q.begin(), q.end(), 4), r.announces ? 1 : 0);
         EXPECT_EQ(m.MissedStation, !r.announces);
         EXPECT_EQ(m.ApproachingStation, r.announces);
-        EXPECT_TRUE(panelShown());
-        EXPECT_EQ(Game::inputController->signalText->text, "100");
-        EXPECT_EQ(m.signalLight->color, m.signallightColor[signal(r.counter).currentState]);
+        EXPECT_EQ(panelShown(), r.shown);
+        if (r.shown) {
+            EXPECT_EQ(Game::inputController->signalText->text, std::to_string(static_cast<int>(r.ahead)));
+            EXPECT_EQ(m.signalLight->color, m.signallightColor[signal(r.counter).currentState]);
+        }
         world->step(5);
         EXPECT_EQ(std::count(MessageSystem::queued.begin() + long(before), MessageSystem::queued.end(), 4),
                   r.announces ? 1 : 0)
