@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
@@ -220,16 +221,19 @@ TEST_F(SignalManagerTest, OnlyAStationSignalThatIsNotTheFirstAnnouncesTheNextSto
 // ---------------------------------------------------------------- the red-light wait
 
 TEST_F(SignalManagerTest, AStopAfterAYellowCautionWaitsTheDrawnSecondsThenClears) {
+    // `left`: whole seconds of the leg's allowance left as the train stops; 0 for long late.
     struct Row {
         bool allowanceRunning;
         uint32_t seed;
+        int left = 0;
     };
-    for (const Row& r : {Row{true, 7}, Row{false, 7}, Row{true, 12345}}) {
-        SCOPED_TRACE("allowance " + std::to_string(r.allowanceRunning) + " seed " + std::to_string(r.seed));
+    for (const Row& r : {Row{true, 7}, Row{false, 7}, Row{true, 12345}, Row{true, 7, 2}, Row{false, 7, 1}}) {
+        SCOPED_TRACE("allowance " + std::to_string(r.allowanceRunning) + " seed " + std::to_string(r.seed) +
+                     " left " + std::to_string(r.left));
         start();
         SignalManager& m = signals();
         TimingManager& timing = *Game::timingManager;
-        if (!r.allowanceRunning) timing.initTime -= 1000;
+        if (!r.allowanceRunning && r.left == 0) timing.initTime -= 1000;
         m.signalCounter = 2;
         m.ApproachingStation = true;
         running(10);
@@ -244,6 +248,11 @@ TEST_F(SignalManagerTest, AStopAfterAYellowCautionWaitsTheDrawnSecondsThenClears
         Random::InitState(r.seed);
         const int w = Random::Range(20, 30);
         Random::InitState(r.seed);
+        // Half a second over the whole seconds left, so that they hold while the train stops.
+        if (r.left > 0) {
+            timing.initTime = static_cast<float>(Time::time) - allowance + float(r.left) + 0.5f;
+            timing.timeLeft = float(r.left);
+        }
         const size_t before = MessageSystem::queued.size();
         running(0);
         world->step();
@@ -269,6 +278,34 @@ TEST_F(SignalManagerTest, AStopAfterAYellowCautionWaitsTheDrawnSecondsThenClears
         EXPECT_FLOAT_EQ(timing.travelTime[1][0][Game::stCount], allowance + (r.allowanceRunning ? w : 0));
         EXPECT_EQ(std::count(MessageSystem::queued.begin() + long(before), MessageSystem::queued.end(), 9), 1)
             << "once";
+        TearDown();
+        SetUp();
+    }
+}
+
+// The train counts as stopped before the red signal below an applied speed of 0.1.
+TEST_F(SignalManagerTest, TheRedLightWaitBeginsBelowATenthOfAppliedSpeed) {
+    struct Row {
+        float speed;
+        bool waits;
+    };
+    for (const Row& r : {Row{0.1f, false}, Row{0.0999f, true}, Row{0, true}}) {
+        SCOPED_TRACE("applied speed " + std::to_string(r.speed));
+        start();
+        SignalManager& m = signals();
+        m.signalCounter = 2;
+        m.ApproachingStation = true;
+        running(10);
+        placeFront(signal(2).position - 5);
+        signal(2).currentState = Signal::yellow;
+        placeFront(signal(2).position + 0.5f);
+        ASSERT_TRUE(m.ApproachingRedSignal);
+        const size_t before = MessageSystem::queued.size();
+        running(r.speed);
+        world->step(10);
+        const std::vector<int> q = queuedSince(before);
+        EXPECT_EQ(std::count(q.begin(), q.end(), 9), r.waits ? 1 : 0);
+        EXPECT_EQ(m.ApproachingRedSignal, !r.waits);
         TearDown();
         SetUp();
     }
