@@ -19,7 +19,9 @@ void AutoHide::Initialize() {
 
 void AutoHide::Update() {
     sidebarcount += 1;
-    if (Input::GetMouseButton(0) && Input::mousePosition().x < static_cast<float>(Screen::width / 8)) {
+    // Whole pixels, as the HUD's border band measures them.
+    const int edge = Screen::width / 8;
+    if (Input::GetMouseButton(0) && Input::mousePosition().x < static_cast<float>(edge)) {
         sidebarcount = 1;
         if (isSidebarHiding) StartCoroutine(show());
     }

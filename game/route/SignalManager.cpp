@@ -225,6 +225,11 @@ Routine SignalManager::StoppedAtRedLight() {
     co_await nextFrame();
 }
 
+// Each pass of the cycle ends by starting a fresh copy of itself.
+void SignalManager::restartCycle() {
+    StartCoroutine(IntermediateSignalRefresh());
+}
+
 Routine SignalManager::IntermediateSignalRefresh() {
     const auto all = [&](state inter, state caution) {
         for (const Ref<Signal>& s : interSignal)
@@ -237,12 +242,12 @@ Routine SignalManager::IntermediateSignalRefresh() {
         if (!firstClear) all(green, green);
         CaughtInCaution = true;
         co_await seconds(1);
-        StartCoroutine(IntermediateSignalRefresh());
+        restartCycle();
         co_return;
     }
     if (CaughtInCaution) {
         co_await seconds(1);
-        StartCoroutine(IntermediateSignalRefresh());
+        restartCycle();
         co_return;
     }
     if (!firstClear)
@@ -256,7 +261,7 @@ Routine SignalManager::IntermediateSignalRefresh() {
     for (int i = 0; i < tenths; ++i)
         co_await seconds(0.1);
     co_await seconds(1);
-    StartCoroutine(IntermediateSignalRefresh());
+    restartCycle();
 }
 
 void SignalManager::bufferCheck() {

@@ -90,6 +90,7 @@ class SignalManager : public Component {
     // ---- routines
     Routine StoppedAtRedLight();
     Routine IntermediateSignalRefresh();
+    void restartCycle();
 
     // The HUD lamp's local height for an aspect.
     static float lampHeight(int aspect) { return (signallightPos[aspect] - kLampPosOrigin) * kLampPosScale; }

@@ -100,7 +100,7 @@ void StationScript::Start() {
         while (chosen < peopleWalk) {
             const int i = Random::Range(0, totalPeople);
             if (type[size_t(i)] != 3) continue;
-            const size_t n = size_t(chosen + 1);
+            const size_t n = size_t(chosen) + 1;
             ++chosen;
             GameObject* pathObject = n < walkingParent.size() ? walkingParent[n].get() : nullptr;
             if (!pathObject) continue;
@@ -170,6 +170,11 @@ Routine StationScript::Loadppl() {
             if (auto* h = people[size_t(i)]->GetComponent<HumanMovement>()) Destroy(h);
 }
 
+// Each pass of the culling ends by starting a fresh copy of itself.
+void StationScript::restartCulling() {
+    StartCoroutine(checkPeople());
+}
+
 Routine StationScript::checkPeople() {
     co_await until([] { return firstCar() != nullptr; });
     co_await seconds(cullInterval);
@@ -180,7 +185,7 @@ Routine StationScript::checkPeople() {
         for (const Ref<Animation>& a : animations_)
             if (a && a->enabled() != near) a->setEnabled(near);
     }
-    StartCoroutine(checkPeople());
+    restartCulling();
 }
 
 void StationScript::resetStatics() {

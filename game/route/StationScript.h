@@ -50,6 +50,7 @@ class StationScript : public Component {
     bool isCurrentStation() const;
     Routine Loadppl();
     Routine checkPeople();
+    void restartCulling();
 
     static void resetStatics();
 
