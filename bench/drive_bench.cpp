@@ -24,6 +24,22 @@
 
 using namespace velmora;
 
+// A fresh store and the autopilot's career drive 1:14 started in `world`; false (with the
+// benchmark skipped) when it cannot start.
+static bool startCareerDrive(benchmark::State& state, app::DriveSession& session) {
+    PlayerPrefs::open("");
+    PlayerPrefs::wipeForTests();
+    installUISystem();
+    game::DriveResult::resetStatics();
+    app::DriveRunOptions o;
+    std::string err;
+    app::DriveSetup::parseCareer("1:14", o.setup, err);
+    o.autopilot = true;
+    if (session.start(o, err)) return true;
+    state.SkipWithError(err.c_str());
+    return false;
+}
+
 static void BM_AutopilotCareerDrive(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / "velmora-drive-bench";
     std::filesystem::remove_all(dir);
@@ -32,20 +48,9 @@ static void BM_AutopilotCareerDrive(benchmark::State& state) {
     double frames = 0, wall = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        PlayerPrefs::open("");
-        PlayerPrefs::wipeForTests();
         HeadlessWorld world;
-        installUISystem();
-        game::DriveResult::resetStatics();
-        app::DriveRunOptions o;
-        std::string err;
-        app::DriveSetup::parseCareer("1:14", o.setup, err);
-        o.autopilot = true;
         app::DriveSession session;
-        if (!session.start(o, err)) {
-            state.SkipWithError(err.c_str());
-            break;
-        }
+        if (!startCareerDrive(state, session)) break;
         // The route scene is built at the first frame's end; building it is not driving it.
         world.step();
         const long first = Time::frameCount;
@@ -90,20 +95,9 @@ static void BM_RouteSceneLogic(benchmark::State& state) {
     size_t objects = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        PlayerPrefs::open("");
-        PlayerPrefs::wipeForTests();
         HeadlessWorld world;
-        installUISystem();
-        game::DriveResult::resetStatics();
-        app::DriveRunOptions o;
-        std::string err;
-        app::DriveSetup::parseCareer("1:14", o.setup, err);
-        o.autopilot = true;
         app::DriveSession session;
-        if (!session.start(o, err)) {
-            state.SkipWithError(err.c_str());
-            break;
-        }
+        if (!startCareerDrive(state, session)) break;
         world.stepUntil([] { return game::Game::isRunning; }, 30 * 60);
         objects = 0;
         SceneManager::forEachRoot([&](GameObject& r) { objects += objectsBelow(r); });
