@@ -76,6 +76,15 @@ class SignalManagerTest : public DriveRun {
     static std::vector<int> queuedSince(size_t n) {
         return {MessageSystem::queued.begin() + long(n), MessageSystem::queued.end()};
     }
+    // Route 1's caution signal 2 passed at yellow at 10 applied units: a stop is expected.
+    void passYellowCaution() {
+        signals().signalCounter = 2;
+        signals().ApproachingStation = true;
+        running(10);
+        placeFront(signal(2).position - 5);
+        signal(2).currentState = Signal::yellow;
+        placeFront(signal(2).position + 0.5f);
+    }
     static bool panelShown() { return signals().signalDisp && signals().signalDisp->activeSelf(); }
 };
 
@@ -234,12 +243,7 @@ TEST_F(SignalManagerTest, AStopAfterAYellowCautionWaitsTheDrawnSecondsThenClears
         SignalManager& m = signals();
         TimingManager& timing = *Game::timingManager;
         if (!r.allowanceRunning && r.left == 0) timing.initTime -= 1000;
-        m.signalCounter = 2;
-        m.ApproachingStation = true;
-        running(10);
-        placeFront(signal(2).position - 5);
-        signal(2).currentState = Signal::yellow;
-        placeFront(signal(2).position + 0.5f);
+        passYellowCaution();
         ASSERT_TRUE(m.ApproachingRedSignal);
         ASSERT_EQ(m.signalCounter, 3);
         signal(3).currentState = Signal::red;
@@ -293,12 +297,7 @@ TEST_F(SignalManagerTest, TheRedLightWaitBeginsBelowATenthOfAppliedSpeed) {
         SCOPED_TRACE("applied speed " + std::to_string(r.speed));
         start();
         SignalManager& m = signals();
-        m.signalCounter = 2;
-        m.ApproachingStation = true;
-        running(10);
-        placeFront(signal(2).position - 5);
-        signal(2).currentState = Signal::yellow;
-        placeFront(signal(2).position + 0.5f);
+        passYellowCaution();
         ASSERT_TRUE(m.ApproachingRedSignal);
         const size_t before = MessageSystem::queued.size();
         running(r.speed);
