@@ -8,6 +8,9 @@
 
 namespace velmora::game {
 
+// Lock state of the tier, train or route the current screen offers.
+enum class Dependency { locked = 0, downloadable = 1, playable = 2 };
+
 class MenuScript : public Component {
   public:
     // ---- menu selection state
@@ -17,15 +20,24 @@ class MenuScript : public Component {
     static inline int previousState = 0; // screen to return to from the content store
     static inline int menuEntry = 0;     // 1: the menu is entered after a finished drive
     static inline int tierUnlocked = 0;  // copy of the stored "tierUnlocked"
+    static inline Dependency dependency = Dependency::locked; // what Next may do on this screen
     // quick-mode choices
     static inline int routeCount = 0;   // route 1-3
     static inline int trainCount = 0;   // train 1-12
+    static inline int trainPage = 0;    // train page 1-4
     static inline int carCount = 0;     // middle cars 1-5
     static inline int fromCount = 0;    // first station 1-6, forward numbering
     static inline int toCount = 0;      // last station 1-6, forward numbering
     static inline int weatherCount = 0; // weather 1-5
     static inline int timeCount = 0;    // time of day 1-5
     static inline int roamCount = 0;    // 1: free roam
+    static constexpr int totalStations = 6;
+
+    // Index 0 is never offered by the pickers.
+    static constexpr std::string_view weatherName[6] = {"Blood Rain", "Clear", "Overcast",
+                                                        "Fog",        "Rain",  "Thunderstorm"};
+    static constexpr std::string_view timeNumber[6] = {"", "09:00", "12:00", "15:00", "18:00", "21:00"};
+    static constexpr std::string_view timeName[6] = {"", "Morning", "Noon", "Afternoon", "Evening", "Night"};
 
     // clang-format off
     // Display names [route][direction][station], UTF-8. Station 0 is the depot, never offered;
