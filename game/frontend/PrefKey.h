@@ -34,7 +34,7 @@ struct PrefKey {
     int block;                     // first-run block that writes it; 0: none
     std::string_view meaning;
     PrefRange range = {};
-    bool gameOwn = false; // added by this game to the keys the menu has always kept
+    bool gameOwn = false; // a key of this game's own making (the stop aid), marked in the docs
 
     int getInt() const;
     void setInt(int v) const;
