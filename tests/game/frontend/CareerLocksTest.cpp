@@ -1,5 +1,6 @@
 #include "game/frontend/CareerLocks.h"
 
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/drive/LevelManagement.h"
 #include "game/frontend/PrefKey.h"
 #include "tests/game/GameTestSupport.h"
@@ -81,7 +82,8 @@ TEST_F(CareerLocksTest, AStoredLastScenarioThatIsNoOpenOneOpensTheTierOnItsFirst
     MenuScript::tierUnlocked = 3;
     for (const auto& [stored, opened] : rows) {
         SCOPED_TRACE("stored " + std::to_string(stored));
-        prefs::lastPressedScenario.setInt(2, stored);
+        // Written past the key's own check, as a hand-edited or damaged file holds it.
+        PlayerPrefs::SetInt(prefs::lastPressedScenario.key(2), stored);
         career::enterTier(3, present({1}));
         EXPECT_EQ(LevelManagement::scenario, opened);
         EXPECT_EQ(prefs::lastPressedScenario.getInt(2), opened);

@@ -1,5 +1,6 @@
 #include "game/frontend/QuickPicker.h"
 
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/frontend/PrefKey.h"
 #include "tests/game/GameTestSupport.h"
 
@@ -82,11 +83,13 @@ TEST_F(QuickPickerTest, EveryPickerStepsWithinItsRangeAndStopsAtItsEnds) {
         *c.value = c.start;
         if (c.value == &M::fromCount) M::toCount = c.other;
         if (c.value == &M::toCount) M::fromCount = c.other;
-        c.key->setInt(-1); // unwritten by a picker that stays put
+        // A mark no picker writes, past the key's own check: still there when it stays put.
+        const std::string key(c.key->key);
+        PlayerPrefs::SetInt(key, -1);
         const bool moved = c.op();
         EXPECT_EQ(*c.value, c.expected);
         EXPECT_EQ(moved, c.expected != c.start);
-        EXPECT_EQ(c.key->getInt(), moved ? c.expected : -1);
+        EXPECT_EQ(PlayerPrefs::GetInt(key), moved ? c.expected : -1);
     }
 }
 
@@ -279,13 +282,15 @@ TEST_F(QuickPickerTest, AStartUpPutsRightWhatThePickersCouldNeverHaveStored) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         gametest::resetGameStatics();
-        prefs::trainQR.setInt(c.stored.train);
-        prefs::carQR.setInt(c.stored.car);
-        prefs::roamCount.setInt(c.stored.roam);
-        prefs::weatherQR.setInt(c.stored.weather);
-        prefs::timeQR.setInt(c.stored.time);
-        prefs::fromQR.setInt(c.stored.from);
-        prefs::toQR.setInt(c.stored.to);
+        // Written past the keys' own checks, as a hand-edited or damaged file holds them.
+        const auto store = [](const PrefKey& k, int v) { PlayerPrefs::SetInt(std::string(k.key), v); };
+        store(prefs::trainQR, c.stored.train);
+        store(prefs::carQR, c.stored.car);
+        store(prefs::roamCount, c.stored.roam);
+        store(prefs::weatherQR, c.stored.weather);
+        store(prefs::timeQR, c.stored.time);
+        store(prefs::fromQR, c.stored.from);
+        store(prefs::toQR, c.stored.to);
         quick::loadQuickSelection();
         const Stored got{M::trainCount, M::carCount,  M::roamCount, M::weatherCount,
                          M::timeCount,  M::fromCount, M::toCount};
@@ -309,7 +314,7 @@ TEST_F(QuickPickerTest, TheConditionsScreenOpensOnTheStoredRouteOrRouteOne) {
     const int rows[][2] = {{3, 3}, {1, 1}, {0, 1}, {4, 1}}; // stored -> chosen
     for (const auto& [stored, chosen] : rows) {
         SCOPED_TRACE("stored route " + std::to_string(stored));
-        prefs::routeQR.setInt(stored);
+        PlayerPrefs::SetInt(std::string(prefs::routeQR.key), stored); // past the key's own check
         prefs::fromQR.setInt(2);
         prefs::toQR.setInt(5);
         quick::conditionsEntry(present(all));
