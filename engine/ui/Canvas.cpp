@@ -15,7 +15,7 @@ Canvas::Canvas() {
 
 Canvas::Canvas(const Canvas& o)
     : Component(o), sortingOrder(o.sortingOrder), referenceResolution(o.referenceResolution),
-      matchWidthOrHeight(o.matchWidthOrHeight) {
+      matchWidthOrHeight(o.matchWidthOrHeight), expand(o.expand) {
     all_.push_back(this);
 }
 
@@ -31,6 +31,7 @@ float Canvas::scaleFactor() const {
     // as the reference keeps scale 1 at a half-and-half match.
     float lw = std::log2(float(Screen::width) / referenceResolution.x);
     float lh = std::log2(float(Screen::height) / referenceResolution.y);
+    if (expand) return std::exp2(std::min(lw, lh));
     float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(lw + (lh - lw) * m);
 }

@@ -19,6 +19,9 @@ class Canvas : public Component {
     int sortingOrder = 0;
     Vector2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;
+    // Expand: the smaller of the two ratios, so the whole reference box is always on screen and
+    // the spare width or height goes to whatever is anchored to the edges (menus).
+    bool expand = false;
     float scaleFactor() const; // screen pixels per reference pixel
 
     bool isRootCanvas() const;

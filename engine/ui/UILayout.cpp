@@ -41,7 +41,7 @@ const std::map<std::string, std::set<std::string>>& allowedKeys() {
          {"name", "tag", "active", "layer", "rect", "canvas", "image", "text", "button", "slider", "toggle",
           "scrollbar", "scrollRect", "mask", "verticalLayout", "horizontalLayout", "gridLayout", "children"}},
         {"rect", {"anchorMin", "anchorMax", "pivot", "pos", "size", "scale"}},
-        {"canvas", {"sortingOrder", "referenceResolution", "match"}},
+        {"canvas", {"sortingOrder", "referenceResolution", "match", "expand"}},
         {"image", {"color", "sprite", "raycastTarget", "preserveAspect", "fill"}},
         {"fill", {"method", "amount", "origin", "clockwise"}},
         {"text", {"text", "font", "size", "color", "align", "wrap", "lineSpacing", "raycastTarget"}},
@@ -190,6 +190,7 @@ struct Checker {
                 number(c, "sortingOrder", where);
                 numbers(c, "referenceResolution", 2, 2, where);
                 number(c, "match", where);
+                boolean(c, "expand", where);
             }
         }
         if (n.contains("image")) {
@@ -424,6 +425,7 @@ GameObject* build(const json& n, GameObject* parent, std::vector<PendingValue>& 
         canvas->sortingOrder = c.value("sortingOrder", 0);
         canvas->referenceResolution = vec2(c, "referenceResolution", canvas->referenceResolution);
         canvas->matchWidthOrHeight = c.value("match", canvas->matchWidthOrHeight);
+        canvas->expand = c.value("expand", canvas->expand);
     }
     if (n.contains("image")) {
         const json& j = n["image"];

@@ -1,10 +1,32 @@
 #pragma once
-// The menu's controller. For now only the menu selection state: the player's choices that travel
-// from the menu into the game scene and back, kept in statics that survive scene loads.
+// The menu's controller: one component on the menu scene's "ScriptObject" that shows one of the
+// ten screens at a time, keeps the top bar and the Back and Next buttons in step, reacts to
+// buttons, swipes and the Back key, and launches a drive. The player's choices travel into the
+// game scene in the menu selection state, statics that survive scene loads.
+//
+// One class, several rooms: navigation and start-up in MenuScript.cpp, the career screens in
+// MenuCareer.cpp, quick mode in MenuQuick.cpp, the options in MenuOptions.cpp, the debriefing and
+// career progress in MenuDebrief.cpp. Each room registers its own bindable operations.
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Statics.h"
+#include "game/frontend/CareerProgress.h"
 
+#include <array>
+#include <string>
 #include <string_view>
+#include <vector>
+
+namespace velmora {
+class Button;
+class Camera;
+class Image;
+class Slider;
+class Text;
+class Toggle;
+} // namespace velmora
 
 namespace velmora::game {
 
@@ -32,6 +54,8 @@ class MenuScript : public Component {
     static inline int timeCount = 0;    // time of day 1-5
     static inline int roamCount = 0;    // 1: free roam
     static constexpr int totalStations = 6;
+    // animations under way: a scenario panel, the scenario list, the debriefing count-up
+    static inline bool scaling = false, swiping = false, debriefing = false;
 
     // Index 0 is never offered by the pickers.
     static constexpr std::string_view weatherName[6] = {"Blood Rain", "Clear", "Overcast",
@@ -53,11 +77,99 @@ class MenuScript : public Component {
     };
     // clang-format on
 
+    // The last debriefing's figures, kept for reports after the menu scene has gone.
+    static inline CareerProgress::Scores lastScores{};
+    static inline bool lastScoresSet = false;
+
+    // Whether a downloadable catalogue entry is on the device. Until content delivery exists
+    // every entry is built in (trains 3-11 and the environments of routes 2 and 3).
+    static bool isAssetAvailable(int id);
+
+    // Every operation the menu's layouts bind to, registered once (each room its own).
+    static void registerBindings();
     static void resetStatics();
 
+    // ==== navigation and start-up (MenuScript.cpp)
+    std::array<Ref<GameObject>, 10> MenuState;       // "MenuState" + 0-9
+    Ref<Camera> mainCam;                             // "Main Camera"
+    Ref<GameObject> TopBar;                          // "TopBar"
+    Ref<Text> bottomBarText;                         // "bottomBarText"
+    std::array<Ref<GameObject>, 4> homeScreenButton; // "button" + 0-3
+    Ref<Button> back, next;                          // "backButton", "nextButton"
+    Ref<Text> nextLabel;                             // "nextLabel"
+    // swipe detection: a touch triggers at most one swipe, once it has moved 2 world units
+    bool inputFlag = true;
+    Vector3 point1{0}, point2{0};
+    float diff = 0;
+    // selected, unselected, unavailable
+    Color menuSel = Color::bytes(255, 207, 0);
+    Color menuUnsel = Color::bytes(38, 50, 70);
+    Color menuUnselGrey = Color::bytes(70, 76, 88);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // bound to buttons
+    void homeScreenFunc(int i);
+    void backButton();
+    void nextButton();
+    void buttonPressDown(int a);
+    void buttonPressUp(int a);
+    void swipeP(int state);
+    void swipeN(int state);
+    void velmora2func();
+
+    // internal
+    void menuStateCheck(int state);
+    void topBarSwitch(int state);
+    void BackNextSwitch(int state);
+    void launchDrive();
+    void loadReset(int type); // the loading screen from the career (1) or quick (2) selection
+    void setBottomBar(const std::string& text);
+    void setNextLabel(const std::string& text);
+    void showNext(bool shown);
+
+    // ==== career screens (MenuCareer.cpp)
+    int tierCount = 1; // tier shown on the scenario screen, 1-3
+
+    void tierSelect(int tierPressed);
+    void scenarioSelected(int clickedScenario);
+    void careerStartUp();       // start-up step 7: the career screens' objects
+    void enterScenarioScreen(); // entry action of screen 2
+    void destroyButtons();
+    void refreshlockimage();
+    void careerSwipe(int step); // +1 next tier, -1 previous
+
+    // ==== quick mode (MenuQuick.cpp)
+    bool QRflag = false; // a train-page slide is running
+
+    void quickStartUp();           // start-up step 7: the stored set-up shown
+    void enterTrainScreen();       // entry action of screen 3
+    void enterConditionsScreen();  // entry action of screen 4
+    void trainPageSwipe(int step); // +1 next page, -1 previous
+
+    // ==== options (MenuOptions.cpp)
+    int optionState = 0; // option page or action last chosen; 0 the main page
+
+    void optionsStartUp(); // start-up step 7: options set up, page 0
+    void switchOption(int i);
+
+    // ==== debriefing and career progress (MenuDebrief.cpp)
+    void debriefStartUp();  // start-up step 7: the debriefing's objects
+    void enterDebriefing(); // entry action of screen 7
+    void unlockTier();      // the tier-unlock check with its toast and lock images
+
   private:
+    Routine startUp();
+
     static inline const bool staticsRegistered_ =
         Statics::registerReset(StaticsKind::Session, "MenuScript", &MenuScript::resetStatics);
+    static void registerNavigationBindings();
+    static void registerCareerBindings();
+    static void registerQuickBindings();
+    static void registerOptionsBindings();
+    static void registerDebriefBindings();
 };
 
 } // namespace velmora::game
