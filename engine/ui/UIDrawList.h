@@ -35,6 +35,14 @@ struct UIDrawStats {
     size_t glyphs = 0;
 };
 
+// The lines of a nine-slice image: x and y in the rectangle's local reference pixels (left,
+// inner left, inner right, right; bottom ... top) with the sprite coordinates they take.
+struct SliceGrid {
+    float x[4], y[4], u[4], v[4];
+    // `border` left, bottom, right, top in sprite pixels, `scale` reference pixels per sprite pixel.
+    static SliceGrid of(const Rect& r, Vector4 border, float scale, float spriteW, float spriteH);
+};
+
 class UIDrawList {
   public:
     std::vector<UIVertex> vertices;
@@ -57,6 +65,8 @@ class UIDrawList {
 
   private:
     void addImage(const Image& image, const UIItem& item);
+    void addSliced(const Image& image, const Rect& r, Vector2 lo, Vector2 hi, Color color,
+                   const UIItem& item);
     void addText(const Text& text, const UIItem& item);
     UIDrawCommand& commandFor(const TexturePtr& texture, const Rect* clip);
 };

@@ -42,7 +42,7 @@ const std::map<std::string, std::set<std::string>>& allowedKeys() {
           "scrollbar", "scrollRect", "mask", "verticalLayout", "horizontalLayout", "gridLayout", "children"}},
         {"rect", {"anchorMin", "anchorMax", "pivot", "pos", "size", "scale"}},
         {"canvas", {"sortingOrder", "referenceResolution", "match", "expand"}},
-        {"image", {"color", "sprite", "raycastTarget", "preserveAspect", "fill"}},
+        {"image", {"color", "sprite", "raycastTarget", "preserveAspect", "fill", "slice", "sliceScale"}},
         {"fill", {"method", "amount", "origin", "clockwise"}},
         {"text", {"text", "font", "size", "color", "align", "wrap", "lineSpacing", "raycastTarget"}},
         {"button",
@@ -201,6 +201,15 @@ struct Checker {
                 string(im, "sprite", where);
                 boolean(im, "raycastTarget", where);
                 boolean(im, "preserveAspect", where);
+                numbers(im, "slice", 4, 4, where);
+                if (im.contains("slice") && im["slice"].is_array() &&
+                    std::any_of(im["slice"].begin(), im["slice"].end(),
+                                [](const json& e) { return e.is_number() && e.get<float>() < 0; }))
+                    error(where, "\"slice\" borders cannot be negative");
+                number(im, "sliceScale", where);
+                if (im.contains("sliceScale") && im["sliceScale"].is_number() &&
+                    !(im["sliceScale"].get<float>() > 0))
+                    error(where, "\"sliceScale\" must be above 0");
                 if (im.contains("sprite") && im["sprite"].is_string() &&
                     !Resources::Load<Texture>(im["sprite"].get<std::string>()))
                     missingSprites.insert(im["sprite"].get<std::string>());
@@ -433,6 +442,11 @@ GameObject* build(const json& n, GameObject* parent, std::vector<PendingValue>& 
         im->color = color(j, "color", im->color);
         im->raycastTarget = j.value("raycastTarget", true);
         im->preserveAspect = j.value("preserveAspect", false);
+        if (j.contains("slice")) {
+            const json& b = j["slice"];
+            im->slice = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+        }
+        im->sliceScale = j.value("sliceScale", 1.0f);
         if (j.contains("sprite")) {
             std::string name = j["sprite"].get<std::string>();
             im->sprite = Resources::Load<Texture>(name);
