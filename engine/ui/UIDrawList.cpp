@@ -5,6 +5,7 @@
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UILine.h"
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
@@ -123,6 +124,8 @@ void UIDrawList::addItem(const UIItem& item) {
         addImage(*im, item);
     else if (auto* t = dynamic_cast<const Text*>(item.graphic))
         addText(*t, item);
+    else if (auto* l = dynamic_cast<const UILine*>(item.graphic))
+        addLine(*l, item);
 }
 
 void UIDrawList::addImage(const Image& image, const UIItem& item) {
@@ -251,6 +254,20 @@ void UIDrawList::addSliced(const Image& image, const Rect& r, Vector2 lo, Vector
             Vector2 uv[4] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
             addPolygon(pos, uv, 4, color, image.sprite, clip);
         }
+    }
+}
+
+void UIDrawList::addLine(const UILine& line, const UIItem& item) {
+    Color color = line.drawColor();
+    if (color.a <= 0 || line.points.size() < 2) return;
+    const Rect* clip = item.clipped ? &item.clip : nullptr;
+    linePieces_.clear();
+    line.build(item.placement.local, linePieces_);
+    Vector2 pos[4];
+    for (const UILine::Piece& piece : linePieces_) {
+        for (int i = 0; i < piece.count; ++i)
+            pos[i] = item.placement.toScreenPoint(piece.p[i]);
+        addPolygon(pos, nullptr, size_t(piece.count), color, nullptr, clip);
     }
 }
 

@@ -5,6 +5,7 @@
 // It is built without any GPU, so tests and the benchmark read the same list the renderer draws.
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/UILine.h"
 
 #include <cstdint>
 #include <vector>
@@ -68,7 +69,9 @@ class UIDrawList {
     void addSliced(const Image& image, const Rect& r, Vector2 lo, Vector2 hi, Color color,
                    const UIItem& item);
     void addText(const Text& text, const UIItem& item);
+    void addLine(const UILine& line, const UIItem& item);
     UIDrawCommand& commandFor(const TexturePtr& texture, const Rect* clip);
+    std::vector<UILine::Piece> linePieces_; // kept between lines to spare allocations
 };
 
 } // namespace velmora
