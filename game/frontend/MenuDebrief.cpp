@@ -80,7 +80,6 @@ void setFill(Image* im, float amount) {
     if (im) im->fillAmount = amount;
 }
 
-
 // ---- the plot's widgets, made in code from the drive's samples
 constexpr Color kSignal = Color::bytes(110, 170, 255);
 constexpr Color kStation = Color::bytes(134, 255, 0, 150);
@@ -97,7 +96,8 @@ GameObject* widget(const char* name, GameObject* parent, Vector2 anchorMin, Vect
     return g;
 }
 
-Image* bar(const char* name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 size, Color c) {
+Image* bar(const char* name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 size,
+           Color c) {
     auto* im = widget(name, parent, anchorMin, anchorMax, {0.5f, 0.5f}, {0, 0}, size)->AddComponent<Image>();
     im->color = c;
     im->raycastTarget = false;
@@ -135,7 +135,7 @@ std::string kmText(float km) {
     return buf;
 }
 
-constexpr const char* kResultTexts[] = {"scenarioValue",  "finishValue",   "timelinessValue",
+constexpr const char* kResultTexts[] = {"scenarioValue", "finishValue",    "timelinessValue",
                                         "accuracyValue", "penaltiesValue", "tXPValue"};
 
 } // namespace
@@ -249,10 +249,12 @@ Routine MenuScript::xpValueCalculation() {
     // 7. The total, and everything it earns stored at once.
     CareerProgress::Debriefing result;
     guard(this, "xpValueCalculation", [&] {
-        result = CareerProgress::debrief(career ? 1 : 2, figures, LevelManagement::tier, LevelManagement::scenario);
+        result = CareerProgress::debrief(career ? 1 : 2, figures, LevelManagement::tier,
+                                         LevelManagement::scenario);
         if (figures.successState == 1) {
             if (career)
-                PluginManager::submitScore(std::string(leaderboardIDs[platform][1]), prefs::totalXPValue.getInt());
+                PluginManager::submitScore(std::string(leaderboardIDs[platform][1]),
+                                           prefs::totalXPValue.getInt());
             else
                 PluginManager::submitScore(std::string(leaderboardIDs[platform][2]), result.playMeterValue);
         }
@@ -380,9 +382,10 @@ void MenuScript::drawDrivePlot() {
 
     const auto& samples = DriveResult::samples;
     const std::string unit = DriveResult::kmph ? "KM/H" : "MPH";
-    label("plotUnit", content, {0, 1}, {0, 1}, {12, -8}, {120, 20}, unit, 13, kCaption, TextAnchor::UpperLeft);
-    label("plotXAxis", content, {1, 0}, {1, 0}, {-16, 4}, {360, 18}, "DISTANCE FROM THE FIRST STATION (KM)", 12,
-          kCaption, TextAnchor::LowerRight);
+    label("plotUnit", content, {0, 1}, {0, 1}, {12, -8}, {120, 20}, unit, 13, kCaption,
+          TextAnchor::UpperLeft);
+    label("plotXAxis", content, {1, 0}, {1, 0}, {-16, 4}, {360, 18}, "DISTANCE FROM THE FIRST STATION (KM)",
+          12, kCaption, TextAnchor::LowerRight);
     if (samples.size() < 2) {
         label("plotEmpty", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 30}, "NO DRIVING RECORDED", 18,
               kCaption, TextAnchor::MiddleCenter);
@@ -413,11 +416,12 @@ void MenuScript::drawDrivePlot() {
     // Grid: speeds across, kilometres down.
     for (float v = 0; v <= ymax + 0.5f; v += ystep) {
         bar("plotGridY", area, {0, fy(v)}, {1, fy(v)}, {0, 1}, kGrid);
-        label("plotYLabel", area, {0, fy(v)}, {1, 0.5f}, {-8, 0}, {60, 18}, std::to_string(int(v)), 12, kCaption,
-              TextAnchor::MiddleRight);
+        label("plotYLabel", area, {0, fy(v)}, {1, 0.5f}, {-8, 0}, {60, 18}, std::to_string(int(v)), 12,
+              kCaption, TextAnchor::MiddleRight);
     }
     const float kmStep = niceStep(span / 1000, {0.25f, 0.5f, 1, 2, 5}, 9);
-    for (float km = std::ceil((lo - origin) / 1000 / kmStep) * kmStep; origin + km * 1000 <= hi; km += kmStep) {
+    for (float km = std::ceil((lo - origin) / 1000 / kmStep) * kmStep; origin + km * 1000 <= hi;
+         km += kmStep) {
         const float x = fx(origin + km * 1000);
         bar("plotGridX", area, {x, 0}, {x, 1}, {1, 0}, kGrid);
         label("plotXLabel", area, {x, 0}, {0.5f, 1}, {0, -4}, {60, 18}, kmText(km), 12, kCaption,
@@ -428,8 +432,10 @@ void MenuScript::drawDrivePlot() {
     for (const auto& sg : DriveResult::signalMarks) {
         if (sg.position < lo || sg.position > hi) continue;
         const float x = fx(sg.position);
-        bar("plotSignal", area, {x, 0}, {x, 0}, {4, 14}, kSignal)->gameObject()->GetComponent<RectTransform>()->pivot =
-            {0.5f, 0};
+        bar("plotSignal", area, {x, 0}, {x, 0}, {4, 14}, kSignal)
+            ->gameObject()
+            ->GetComponent<RectTransform>()
+            ->pivot = {0.5f, 0};
     }
     const int route = std::clamp(DriveResult::route, 0, 3), dir = std::clamp(Game::spline, 0, 1);
     for (const auto& m : DriveResult::stationMarks) {
@@ -442,10 +448,12 @@ void MenuScript::drawDrivePlot() {
     }
 
     // The limit in force as steps, the speed driven over it.
-    auto* limit = widget("plotLimit", area, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->AddComponent<UILine>();
+    auto* limit =
+        widget("plotLimit", area, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->AddComponent<UILine>();
     limit->color = kRed;
     limit->width = 2;
-    auto* speed = widget("plotSpeed", area, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->AddComponent<UILine>();
+    auto* speed =
+        widget("plotSpeed", area, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->AddComponent<UILine>();
     speed->color = kAmber;
     speed->width = 3;
     for (size_t k = 0; k < samples.size(); ++k) {
@@ -472,8 +480,9 @@ void MenuScript::drawDrivePlot() {
     for (int k = 3; k >= 0; --k) {
         label(keys[k].name, content, {1, 1}, {1, 1}, {x, -8}, {70, 18}, keys[k].text, 12, kCaption,
               TextAnchor::UpperLeft);
-        auto* swatch = widget("plotKeySwatch", content, {1, 1}, {1, 1}, {1, 0.5f}, {x - 76, -17}, keys[k].size)
-                           ->AddComponent<Image>();
+        auto* swatch =
+            widget("plotKeySwatch", content, {1, 1}, {1, 1}, {1, 0.5f}, {x - 76, -17}, keys[k].size)
+                ->AddComponent<Image>();
         swatch->color = keys[k].color;
         swatch->raycastTarget = false;
         x -= 110;
