@@ -234,16 +234,18 @@ Routine MenuScript::xpValueCalculation() {
     co_await seconds(0.3);
     setText("accuracyValue", std::to_string(s.accuracyScore));
     co_await seconds(0.3);
-    setText("penaltiesValue", std::to_string(s.penaltyScore));
+    setText("penaltiesValue", std::to_string(s.penaltyScore), s.penaltyScore > 0 ? kRed : kValue);
     setText("speedValue", std::to_string(figures.speedP));
     setText("signalValue", std::to_string(figures.signalP));
     setText("stationValue", std::to_string(figures.stationP));
     setText("emBrakeValue", std::to_string(figures.brakeP));
-    setText("speedTotal", std::to_string(s.speedTotal));
-    setText("signalTotal", std::to_string(s.signalTotal));
-    setText("stationTotal", std::to_string(s.stationTotal));
-    setText("emBrakeTotal", std::to_string(s.emBrakeTotal));
-    setText("penaltySumValue", std::to_string(s.penaltyScore));
+    // Points taken off read red; none, plain.
+    auto points = [](int v) { return v > 0 ? kRed : kValue; };
+    setText("speedTotal", std::to_string(s.speedTotal), points(s.speedTotal));
+    setText("signalTotal", std::to_string(s.signalTotal), points(s.signalTotal));
+    setText("stationTotal", std::to_string(s.stationTotal), points(s.stationTotal));
+    setText("emBrakeTotal", std::to_string(s.emBrakeTotal), points(s.emBrakeTotal));
+    setText("penaltySumValue", std::to_string(s.penaltyScore), points(s.penaltyScore));
     co_await seconds(0.5);
 
     // 7. The total, and everything it earns stored at once.
@@ -381,9 +383,6 @@ void MenuScript::drawDrivePlot() {
     frame->raycastTarget = false;
 
     const auto& samples = DriveResult::samples;
-    const std::string unit = DriveResult::kmph ? "KM/H" : "MPH";
-    label("plotUnit", content, {0, 1}, {0, 1}, {12, -8}, {120, 20}, unit, 13, kCaption,
-          TextAnchor::UpperLeft);
     label("plotXAxis", content, {1, 0}, {1, 0}, {-16, 4}, {360, 18}, "DISTANCE FROM THE FIRST STATION (KM)",
           12, kCaption, TextAnchor::LowerRight);
     if (samples.size() < 2) {
@@ -443,8 +442,17 @@ void MenuScript::drawDrivePlot() {
         bar("plotStation", area, {x, 0}, {x, 1}, {2, 0}, kStation);
         const std::string name = route > 0 ? std::string(stationName[route][dir][std::clamp(m.station, 0, 6)])
                                            : "STATION " + std::to_string(m.station);
-        label("plotStationName", area, {x, 1}, {0.5f, 0}, {0, 4}, {180, 18}, name, 12, kValue,
-              TextAnchor::LowerCenter);
+        // Names at the ends are kept inside the plot.
+        const bool left = x<0.08f, right = x> 0.92f;
+        label("plotStationName", area, {x, 1},
+              {left    ? 0.0f
+               : right ? 1.0f
+                       : 0.5f,
+               0},
+              {0, 4}, {180, 18}, name, 12, kValue,
+              left    ? TextAnchor::LowerLeft
+              : right ? TextAnchor::LowerRight
+                      : TextAnchor::LowerCenter);
     }
 
     // The limit in force as steps, the speed driven over it.
@@ -465,27 +473,29 @@ void MenuScript::drawDrivePlot() {
         limit->points.push_back({p.x, y});
     }
 
-    // The legend, over the top right corner.
+    // The legend, in the card's title row, right to left.
     struct Key {
         const char* name;
         const char* text;
         Color color;
         Vector2 size;
     };
-    const Key keys[] = {{"plotKeySpeed", "SPEED", kAmber, {18, 3}},
+    const std::string speedKey = std::string("SPEED ") + (DriveResult::kmph ? "KM/H" : "MPH");
+    const Key keys[] = {{"plotKeySpeed", speedKey.c_str(), kAmber, {18, 3}},
                         {"plotKeyLimit", "LIMIT", kRed, {18, 2}},
                         {"plotKeyStation", "STATION", kStation, {2, 14}},
                         {"plotKeySignal", "SIGNAL", kSignal, {4, 12}}};
-    float x = -16;
+    float x = -10;
     for (int k = 3; k >= 0; --k) {
-        label(keys[k].name, content, {1, 1}, {1, 1}, {x, -8}, {70, 18}, keys[k].text, 12, kCaption,
-              TextAnchor::UpperLeft);
+        const float width = k == 0 ? 100 : 64;
+        label(keys[k].name, content, {1, 1}, {1, 0.5f}, {x, 11}, {width, 18}, keys[k].text, 12, kCaption,
+              TextAnchor::MiddleLeft);
         auto* swatch =
-            widget("plotKeySwatch", content, {1, 1}, {1, 1}, {1, 0.5f}, {x - 76, -17}, keys[k].size)
+            widget("plotKeySwatch", content, {1, 1}, {1, 1}, {1, 0.5f}, {x - width - 6, 11}, keys[k].size)
                 ->AddComponent<Image>();
         swatch->color = keys[k].color;
         swatch->raycastTarget = false;
-        x -= 110;
+        x -= width + 40;
     }
 }
 

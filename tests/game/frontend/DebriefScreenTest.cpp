@@ -377,7 +377,7 @@ TEST_F(DebriefScreenTest, ThePlotDrawsTheSamplesStationsAndSignals) {
     }
     EXPECT_EQ(stations, 2);
     EXPECT_EQ(signals, 3);
-    EXPECT_EQ(text("plotUnit"), "MPH");
+    EXPECT_EQ(text("plotKeySpeed"), "SPEED MPH");
     EXPECT_EQ(text("debriefResult"), "DRIVE COMPLETED");
 }
 
