@@ -135,6 +135,14 @@ std::string kmText(float km) {
     return buf;
 }
 
+// "299 / 400 XP toward level 4"; the last level has no next one.
+std::string xpDetail(int level, int total) {
+    const std::string of =
+        std::to_string(total) + " / " + std::to_string(CareerProgress::maxXP(level)) + " XP";
+    if (level >= CareerProgress::lastLevel) return of + " at the last level";
+    return of + " toward level " + std::to_string(level + 1);
+}
+
 constexpr const char* kResultTexts[] = {"scenarioValue", "finishValue",    "timelinessValue",
                                         "accuracyValue", "penaltiesValue", "tXPValue"};
 
@@ -213,6 +221,7 @@ Routine MenuScript::xpValueCalculation() {
         circleOldCurrent = previousTotal;
         setFill(circleOld, fillOf(float(circleOldCurrent), float(circleOldMax)));
         difference = circleOldMax - circleOldCurrent;
+        setText("xpMeterDetail", xpDetail(careerLevel, previousTotal));
     } else {
         AnalyticsService::DoubleParameter("Game_Status", "Quick Mode", "Game End");
         setActive(xpMeter, false);
@@ -303,6 +312,7 @@ Routine MenuScript::xpMeterCalculation(CareerProgress::Debriefing result) {
     }
     careerLevel = result.meter.careerLevel;
     previousTotal = result.meter.previousTotal;
+    setText("xpMeterDetail", xpDetail(careerLevel, previousTotal));
     if (result.tierOpened != 0) {
         const CareerProgress::Toast toast = CareerProgress::unlockToast(result.tierOpened);
         PluginManager::showMessage(toast.title, toast.text);

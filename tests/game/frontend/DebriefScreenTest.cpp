@@ -200,6 +200,11 @@ TEST_F(DebriefScreenTest, TheCareerMeterAnimatesWhatTheProgressStores) {
         EXPECT_EQ(levels, want);
         EXPECT_EQ(prefs::careerLevel.getInt(), r.levelAfter);
         EXPECT_EQ(prefs::previousTotal.getInt(), r.previousAfter);
+        EXPECT_EQ(text("xpMeterDetail"),
+                  std::to_string(r.previousAfter) + " / " +
+                      std::to_string(CareerProgress::maxXP(r.levelAfter)) +
+                      (r.levelAfter == 240 ? " XP at the last level"
+                                           : " XP toward level " + std::to_string(r.levelAfter + 1)));
         const float newMax = float(CareerProgress::maxXP(r.levelAfter));
         if (up) {
             EXPECT_EQ(fill("CircleBar - Old"), 0);
@@ -466,6 +471,19 @@ TEST_F(MenuShots, OptionsDebriefingAndPenaltiesAtThreeSizes) {
             Window::current()->saveScreenshot(std::string(out) + "/options" + std::to_string(page) + "_" +
                                               size + ".png");
         }
+        // A career drive's debriefing: the experience meter.
+        menu->switchOption(0);
+        leave(d);
+        MenuScript::gameType = 1;
+        LevelManagement::scenario = 3;
+        PenaltyManager::totalPenalty = total;
+        prefs::careerLevel.setInt(3);
+        prefs::previousTotal.setInt(120);
+        world->loadScene("MainMenu");
+        world->step();
+        world->stepUntil([] { return !MenuScript::debriefing; }, 30 * 30);
+        world->step(2);
+        Window::current()->saveScreenshot(std::string(out) + "/career_" + size + ".png");
         stopEngine();
     }
 }
