@@ -186,7 +186,12 @@ void MenuScript::enterDebriefing() {
             what += "  \u00b7  " + std::string(stationName[route][dir][from]) + "  \u2192  " +
                     std::string(stationName[route][dir][to]);
         setText("debriefRoute", what);
-        setText("debriefResult", success ? "DRIVE COMPLETED" : "DRIVE FAILED", success ? kGreen : kRed);
+        const bool crashed = DriveResult::result == DriveResult::Outcome::crashed;
+        setText("debriefResult",
+                success   ? "DRIVE COMPLETED"
+                : crashed ? "CRASHED INTO THE BUFFER STOP"
+                          : "DRIVE FAILED",
+                success ? kGreen : kRed);
         drawDrivePlot();
     });
     StartCoroutine(xpValueCalculation());

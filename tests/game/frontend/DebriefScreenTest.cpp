@@ -393,6 +393,26 @@ TEST_F(DebriefScreenTest, WithoutSamplesThePlotSaysSo) {
     EXPECT_EQ(text("debriefResult"), "DRIVE FAILED");
 }
 
+TEST_F(DebriefScreenTest, TheHeadlineSaysHowTheDriveEnded) {
+    struct Row {
+        bool success;
+        DriveResult::Outcome outcome;
+        const char* headline;
+    };
+    const Row rows[] = {{true, DriveResult::Outcome::completed, "DRIVE COMPLETED"},
+                        {false, DriveResult::Outcome::failed, "DRIVE FAILED"},
+                        {false, DriveResult::Outcome::crashed, "CRASHED INTO THE BUFFER STOP"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.headline);
+        newWorld();
+        leave(worth(r.success ? 200 : 0, r.success, 2));
+        DriveResult::result = r.outcome;
+        openMenu();
+        EXPECT_EQ(text("debriefResult"), r.headline);
+        EXPECT_EQ(text("debriefRoute"), "QUICK DRIVE  \u00b7  Madrid Atocha  \u2192  Calatayud");
+    }
+}
+
 // ---- pictures: VELMORA_MENU_SHOTS=<folder> draws the options, the debriefing of a real quick
 // drive and the penalty details at three sizes (a tool for looking, not a check).
 class MenuShots : public gametest::DriveRun {};
