@@ -1,6 +1,7 @@
 #include "authoring/ui/MainMenuScene.h"
 
 #include "authoring/drive/HudSprites.h"
+#include "authoring/ui/MenuPictures.h"
 #include "authoring/ui/MenuSprites.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -214,6 +215,7 @@ void buildMainMenu(Scene&) {
     if (!GameObject::Find("CanvasLog")) GameObject::Create("CanvasLog");
 
     MenuSprites::registerAll();
+    MenuPictures::registerAll();
     HudSprites::registerAll();
     MenuScript::registerBindings();
 
@@ -221,6 +223,7 @@ void buildMainMenu(Scene&) {
     auto* c = canvas->AddComponent<Canvas>();
     c->referenceResolution = {1280, 720};
     c->expand = true;
+    c->keyboardNavigation = true;
     canvas->AddComponent<RectTransform>();
     GameObject* backdrop = GameObject::Create("menuBackground", canvas);
     backdrop->AddComponent<RectTransform>()->stretch();
@@ -241,6 +244,7 @@ void buildMainMenu(Scene&) {
     script->AddComponent<LevelManagement>();
     script->AddComponent<SelectLanguage>();
     script->AddComponent<MenuScript>();
+    addMenuPictures(*script);
 }
 
 } // namespace
