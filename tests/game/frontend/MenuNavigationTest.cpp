@@ -397,6 +397,36 @@ TEST_F(MenuNavigationTest, TheTopBarShowsTheStoredProgress) {
     }
 }
 
+// ---- start-up
+// The service wrappers and the on-screen log are made on the first visit and kept, one each,
+// across drives and menu visits.
+TEST_F(MenuNavigationTest, TheLongLivedObjectsAreMadeOnceAndOutliveTheMenu) {
+    auto count = [](const char* name) {
+        int n = 0;
+        SceneManager::forEachRoot([&](GameObject& root) { n += root.name == name ? 1 : 0; });
+        return n;
+    };
+    const char* kept[] = {"PluginManager", "AnalyticsService", "CanvasLog"};
+    for (int visit = 0; visit < 3; ++visit) {
+        SCOPED_TRACE(visit);
+        for (const char* k : kept)
+            EXPECT_EQ(count(k), 1) << k;
+        menu->menuStateCheck(4);
+        MenuScript::routeCount = 1;
+        MenuScript::dependency = Dependency::playable;
+        ASSERT_TRUE(world->click("nextButton"));
+        ASSERT_EQ(SceneManager::activeSceneName(), "Route1");
+        for (const char* k : kept)
+            EXPECT_EQ(count(k), 1) << k << " in the drive";
+        openMenu();
+    }
+    // Each menu start reports how the device is connected.
+    int connectivity = 0;
+    for (const AnalyticsService::Event& e : AnalyticsService::events)
+        connectivity += e.type == "Connectivity" && e.heading == "Menu" ? 1 : 0;
+    EXPECT_EQ(connectivity, 4);
+}
+
 // ---- launching
 TEST_F(MenuNavigationTest, TheLoadingScreenShowsTheDriveAboutToStart) {
     struct Case {
