@@ -1,6 +1,5 @@
 // The menu's layouts: every file sound, and every screen, shown in turn, fitting the usual screen
 // shapes with nothing covering anything else and every text inside its box.
-#include "authoring/drive/HudSprites.h"
 #include "authoring/ui/MainMenuScene.h"
 #include "authoring/ui/MenuSprites.h"
 #include "engine/assets/Resources.h"
@@ -14,6 +13,7 @@
 #include "engine/testing/HeadlessWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBindings.h"
@@ -89,9 +89,8 @@ bool isPicture(const std::string& sprite) {
 }
 
 TEST_F(MainMenuLayoutTest, EveryMenuLayoutIsSoundAndEveryButtonIsBound) {
-    MenuScript::registerBindings();
-    authoring::MenuSprites::registerAll();
-    authoring::HudSprites::registerAll();
+    // The scene registers every operation and sprite its layouts use, each screen's own included.
+    openMenu();
     const std::vector<std::string> files = menuLayoutFiles();
     // The navigation's own files are there; the other screens' may come later.
     for (const char* own : {"layouts/MenuHome.json", "layouts/MenuFrame.json", "layouts/MenuStore.json",
@@ -148,23 +147,38 @@ bool overlap(const Rect& a, const Rect& b) {
            b.y + e < a.y + a.height;
 }
 
-// Every text, image and button shown on the menu's canvas.
-std::vector<Placed> shownWidgets() {
+Rect intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Every text, image and button shown on the menu's canvas, as much of it as the masks above it
+// (scrolled lists) let through. What is clipped away, or lies wholly off the screen (a train
+// page slid aside), is not shown.
+std::vector<Placed> shownWidgets(float width, float height) {
     std::vector<Placed> out;
     GameObject* canvas = GameObject::Find("MenuCanvas");
     if (!canvas) return out;
+    const Rect screen{0, 0, width, height};
     std::vector<GameObject*> todo{canvas};
     while (!todo.empty()) {
         GameObject* g = todo.back();
         todo.pop_back();
         if (!g->activeInHierarchy()) continue;
+        for (const auto& c : g->children())
+            todo.push_back(c.get());
         auto* t = g->GetComponent<Text>();
         const bool text = t && !t->text.empty();
         const bool button = g->GetComponent<Button>() != nullptr;
-        if (text || button || g->GetComponent<Image>())
-            out.push_back({g, RectTransform::placementOf(*g).screenBounds(), text, button});
-        for (const auto& c : g->children())
-            todo.push_back(c.get());
+        if (!text && !button && !g->GetComponent<Image>()) continue;
+        Rect box = RectTransform::placementOf(*g).screenBounds();
+        for (const GameObject* p = g->parent(); p; p = p->parent())
+            if (p->GetComponent<RectMask>())
+                box = intersect(box, RectTransform::placementOf(*p).screenBounds());
+        const Rect onScreen = intersect(box, screen);
+        if (box.width <= 0 || box.height <= 0 || onScreen.width <= 0 || onScreen.height <= 0) continue;
+        out.push_back({g, box, text, button});
     }
     return out;
 }
@@ -210,7 +224,7 @@ TEST_F(MainMenuLayoutTest, EveryScreenFitsAndNothingCoversAnything) {
             fillLongestTexts(screen);
             world->step();
             GameObject* dialog = GameObject::Find("quitDialog");
-            const std::vector<Placed> shown = shownWidgets();
+            const std::vector<Placed> shown = shownWidgets(float(shape.width), float(shape.height));
             for (const Placed& p : shown) {
                 if (p.box.width >= float(shape.width) || p.box.height >= float(shape.height)) continue;
                 EXPECT_GE(p.box.x, -0.5f) << p.go->name;
