@@ -131,7 +131,8 @@ TEST_F(MainMenuLayoutTest, EveryMenuSpriteIsPaintedAndRegistered) {
 
 struct Placed {
     GameObject* go;
-    Rect box;
+    Rect box; // screen pixels
+    Rect ink; // a text's letters; else the box
     bool text, button;
 };
 
@@ -151,6 +152,25 @@ Rect intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Where a text's letters are: its laid-out size placed in its box by its alignment. Two texts
+// whose boxes overlap may still stand apart (a caption on the left, a value on the right).
+Rect inkOf(const GameObject& g, const Text& t) {
+    const WidgetPlacement p = RectTransform::placementOf(g);
+    const Vector2 size = glm::min(t.preferredSize(), Vector2(p.local.width, p.local.height));
+    const int a = static_cast<int>(t.alignment);
+    const float across = float(a % 3) / 2, up = 1 - float(a / 3) / 2; // 0 left/bottom .. 1 right/top
+    const float x = p.local.x + (p.local.width - size.x) * across;
+    const float y = p.local.y + (p.local.height - size.y) * up;
+    Vector2 lo{1e9f}, hi{-1e9f};
+    for (Vector2 c :
+         {Vector2(x, y), Vector2(x + size.x, y), Vector2(x, y + size.y), Vector2(x + size.x, y + size.y)}) {
+        const Vector2 s = p.toScreenPoint(c);
+        lo = glm::min(lo, s);
+        hi = glm::max(hi, s);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 // Every text, image and button shown on the menu's canvas, as much of it as the masks above it
@@ -178,7 +198,7 @@ std::vector<Placed> shownWidgets(float width, float height) {
                 box = intersect(box, RectTransform::placementOf(*p).screenBounds());
         const Rect onScreen = intersect(box, screen);
         if (box.width <= 0 || box.height <= 0 || onScreen.width <= 0 || onScreen.height <= 0) continue;
-        out.push_back({g, box, text, button});
+        out.push_back({g, box, text ? intersect(inkOf(*g, *t), box) : box, text, button});
     }
     return out;
 }
@@ -246,7 +266,7 @@ TEST_F(MainMenuLayoutTest, EveryScreenFitsAndNothingCoversAnything) {
                     if (isUnder(a.go, b.go) || isUnder(b.go, a.go)) continue;
                     // The question covers the screen on purpose.
                     if (dialog && isUnder(a.go, dialog) != isUnder(b.go, dialog)) continue;
-                    EXPECT_FALSE(overlap(a.box, b.box)) << a.go->name << " / " << b.go->name;
+                    EXPECT_FALSE(overlap(a.ink, b.ink)) << a.go->name << " / " << b.go->name;
                 }
         }
     }
