@@ -293,11 +293,16 @@ TEST_F(MenuNavigationTest, NextOnMissingContentOpensTheStoreTabThatSellsItAndBac
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "screen " << c.screen << ", tier " << c.tier << ", train "
                                         << c.train << ", route " << c.route);
+        // Every tier open, so the screen offers Next for the selection it opens on; the content
+        // is then taken to be missing.
+        prefs::tierUnlocked.setInt(3);
+        prefs::trainQR.setInt(c.train);
+        prefs::routeQR.setInt(c.route);
         openMenu();
-        menu->menuStateCheck(c.screen);
         LevelManagement::tier = c.tier;
         MenuScript::trainCount = c.train;
         MenuScript::routeCount = c.route;
+        menu->menuStateCheck(c.screen);
         MenuScript::dependency = Dependency::downloadable;
         prefs::pressedStorePage.setInt((c.tab + 1) % 4);
         ASSERT_TRUE(world->click("nextButton"));
