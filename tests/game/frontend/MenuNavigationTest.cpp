@@ -83,7 +83,7 @@ struct Row {
 };
 
 // clang-format off
-// Career selection: tier 1, scenario 1 (route 1); quick mode: route 2.
+// Career selection: tier 1, scenario 1 (route 1); quick mode: train 1 on route 2.
 const Row table[] = {
     //            button0..3                Back  Escape  Next: playable  downloadable  locked
     {0, 1, {   1,    3,    5,    6,         same, quit,   same,           same,         same}},
@@ -109,7 +109,8 @@ TEST_F(MenuNavigationTest, EveryScreenAnswersEveryEventAsTheTableSays) {
             MenuScript::gameType = row.gameType;
             LevelManagement::tier = 0;
             LevelManagement::scenario = 0;
-            quick::loadQuickSelection(); // the stored set-up: train 1, route 1
+            prefs::routeQR.setInt(2); // the conditions screen opens on the stored route
+            quick::loadQuickSelection();
             MenuScript::routeCount = 2;
             menu->menuStateCheck(row.screen);
             MenuScript::gameType = row.gameType; // the screen's entry may have set it
