@@ -105,6 +105,7 @@ TEST_F(MenuNavigationTest, EveryScreenAnswersEveryEventAsTheTableSays) {
         for (int e = 0; e < kEvents; ++e) {
             SCOPED_TRACE(testing::Message() << "screen " << row.screen << " (game type " << row.gameType
                                             << "), " << eventName[e]);
+            prefs::tierUnlocked.setInt(3); // every tier open: the screens offer what the table presses
             openMenu();
             MenuScript::gameType = row.gameType;
             LevelManagement::tier = 0;
