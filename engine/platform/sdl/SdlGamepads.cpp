@@ -11,7 +11,7 @@ namespace velmora {
 
 SdlGamepads::~SdlGamepads() {
     for (auto& [id, pad] : pads_)
-        if (pad.controller) SDL_GameControllerClose(pad.controller);
+        if (pad.controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
     pads_.clear();
     if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -90,7 +90,8 @@ void SdlGamepads::close(int id) {
     auto it = pads_.find(id);
     if (it == pads_.end()) return;
     keys.removed(id);
-    if (it->second.controller) SDL_GameControllerClose(it->second.controller);
+    if (it->second.controller)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second.controller));
     pads_.erase(it);
     Log::info("game controller disconnected");
 }

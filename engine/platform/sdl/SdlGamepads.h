@@ -9,7 +9,6 @@
 #include <map>
 
 union SDL_Event;
-struct _SDL_GameController;
 
 namespace velmora {
 
@@ -32,8 +31,8 @@ class SdlGamepads {
 
   private:
     struct Pad {
-        _SDL_GameController* controller = nullptr;
-        float x = 0, y = 0; // left stick, y up
+        void* controller = nullptr; // SDL_GameController
+        float x = 0, y = 0;         // left stick, y up
     };
     void open(int deviceIndex);
     void close(int instance);
