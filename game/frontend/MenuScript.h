@@ -101,6 +101,12 @@ class MenuScript : public Component {
     bool inputFlag = true;
     Vector3 point1{0}, point2{0};
     float diff = 0;
+    // Back from the home screen asks first: "quitDialog" with "quitNo" and "quitYes".
+    Ref<GameObject> quitDialog;
+    // The content store starts downloading what the chosen tab misses at once; the store's own
+    // flag once the store exists.
+    bool autoDownload = false;
+    int lastSwipe = 0; // the last swipe detected: +1 swipeP, -1 swipeN
     // selected, unselected, unavailable
     Color menuSel = Color::bytes(255, 207, 0);
     Color menuUnsel = Color::bytes(38, 50, 70);
@@ -119,6 +125,8 @@ class MenuScript : public Component {
     void swipeP(int state);
     void swipeN(int state);
     void velmora2func();
+    void quitYes();
+    void quitNo();
 
     // internal
     void menuStateCheck(int state);
@@ -129,6 +137,8 @@ class MenuScript : public Component {
     void setBottomBar(const std::string& text);
     void setNextLabel(const std::string& text);
     void showNext(bool shown);
+    void showQuitDialog(bool shown);
+    void openStore(int tab); // with automatic download, on tab "PressedStorePage"
 
     // ==== career screens (MenuCareer.cpp)
     int tierCount = 1; // tier shown on the scenario screen, 1-3
