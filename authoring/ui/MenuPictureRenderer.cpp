@@ -23,8 +23,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -39,15 +37,34 @@ constexpr const char* kSceneName = "MenuPicture";
 
 // ---- the studio
 
+// Grass with soft blotches of two sizes, so a large ground shows no repeating stripes.
 TexturePtr grassTexture() {
-    auto t = std::make_shared<Texture>(128, 128);
-    t->name = "Studio grass";
+    constexpr int kSize = 128;
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> d(-1, 1);
-    for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 128; ++x) {
-            const float n = d(rng) * 0.035f + 0.03f * std::sin(float(x) * 0.19f + float(y) * 0.05f);
-            t->setPixel(x, y, Color(0.34f + n, 0.45f + n * 1.3f, 0.25f + n * 0.5f));
+    // Value noise on coarse lattices that wrap, smoothly interpolated.
+    auto lattice = [&](int cells) {
+        std::vector<float> v(size_t(cells * cells));
+        for (float& x : v)
+            x = d(rng);
+        return [v, cells](float x, float y) {
+            const float fx = x * float(cells), fy = y * float(cells);
+            const int x0 = int(fx), y0 = int(fy);
+            const float tx = fx - float(x0), ty = fy - float(y0);
+            auto at = [&](int i, int j) { return v[size_t(((j % cells) * cells) + (i % cells))]; };
+            const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+            return (at(x0, y0) * (1 - sx) + at(x0 + 1, y0) * sx) * (1 - sy) +
+                   (at(x0, y0 + 1) * (1 - sx) + at(x0 + 1, y0 + 1) * sx) * sy;
+        };
+    };
+    const auto coarse = lattice(4), fine = lattice(16);
+    auto t = std::make_shared<Texture>(kSize, kSize);
+    t->name = "Studio grass";
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float u = (float(x) + 0.5f) / kSize, v = (float(y) + 0.5f) / kSize;
+            const float n = coarse(u, v) * 0.045f + fine(u, v) * 0.025f + d(rng) * 0.012f;
+            t->setPixel(x, y, Color(0.35f + n * 0.8f, 0.47f + n * 1.2f, 0.26f + n * 0.5f));
         }
     return t;
 }
@@ -168,11 +185,11 @@ void buildTrainStudio(int model) {
     RenderSettings::ambientLight = Color::bytes(104, 110, 124);
     RenderSettings::fog = true;
     RenderSettings::fogMode = FogMode::Exponential;
-    RenderSettings::fogDensity = 0.006f;
-    RenderSettings::fogColor = Color::bytes(214, 212, 206);
+    RenderSettings::fogDensity = 0.0035f;
+    RenderSettings::fogColor = Color::bytes(206, 218, 230);
     auto sky = vertexColourMaterial("Studio sky", false);
-    sky->color = Color::bytes(62, 104, 168);
-    sky->emission = Color::bytes(226, 222, 212);
+    sky->color = Color::bytes(52, 100, 176);
+    sky->emission = Color::bytes(214, 226, 238);
     RenderSettings::skybox = sky;
     RenderSettings::skyKind = SkyKind::Day;
 
@@ -186,7 +203,7 @@ void buildTrainStudio(int model) {
     auto ground = Material::make(Color::white());
     ground->name = "Studio ground";
     ground->mainTexture = grassTexture();
-    place("Ground", Mesh::plane({1200, 1200}, 1, 1, {300, 300}), ground, {0, -0.74f, 0});
+    place("Ground", Mesh::plane({1200, 1200}, 1, 1, {60, 60}), ground, {0, -0.74f, 0});
     buildStudioTrack(all.min.z - 300, car.max.z + 160);
 
     // A soft patch under every car.
@@ -218,9 +235,9 @@ void buildTrainStudio(int model) {
     cam->farClipPlane = 1500;
     cam->clearFlags = CameraClear::Skybox;
     // Three-quarter view of the leading car's front, from a little above its windows.
-    const float yaw = 34 * math::kDeg2Rad, pitch = 9 * math::kDeg2Rad;
+    const float yaw = 34 * math::kDeg2Rad, pitch = 5 * math::kDeg2Rad;
     const Vector3 towards(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
-    frame(*cam, car, car.center(), towards, 0.9f, 0.8f);
+    frame(*cam, car, car.center(), towards, 0.88f, 0.7f);
 }
 
 // ---- the routes
@@ -238,21 +255,18 @@ struct RouteView {
 };
 
 // One view per route, chosen by eye.
-RouteView kRouteViews[4] = {
+constexpr RouteView kRouteViews[4] = {
     {},
-    {1, 2, -250, 30, -14, 9, -60, 0, 40},
-    {4, 3, -250, 30, -14, 9, -60, 0, 40},
-    {8, 4, -250, 30, -14, 9, -60, 0, 40},
+    {1, 2, 220, 22, -18, 13, -70, -1, 42},
+    {4, 3, 160, 26, -24, 20, -100, -4, 48},
+    {8, 4, 190, 24, -22, 17, -90, -3, 45},
 };
 
 void buildRouteView(int route) {
     RouteWorld world(route);
     GameObject* environment = world.build();
     if (environment) environment->SetActive(true);
-    RouteView v = kRouteViews[route];
-    if (const char* e = std::getenv("VELMORA_PICTURE_VIEW"))
-        std::sscanf(e, "%d %d %f %f %f %f %f %f %f", &v.train, &v.station, &v.front, &v.along, &v.side,
-                    &v.height, &v.lookAlong, &v.lookHeight, &v.fov);
+    const RouteView& v = kRouteViews[route];
     const Alignment& line = world.alignment();
     const TrackLayout& layout = world.layout();
     const float front = game::Game::stationPos[route][0][v.station] + v.front;
