@@ -12,9 +12,9 @@
 #include "engine/render/TextureFile.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <future>
-#include <sys/stat.h>
 
 namespace velmora::authoring {
 namespace {
@@ -250,11 +250,12 @@ void watchRenderer() {
 
 // Size and time of the program file: a new build is a new file.
 std::string buildStamp() {
-    struct stat st {};
+    std::error_code ec;
     const std::string exe = Process::selfExecutable();
-    if (exe.empty() || ::stat(exe.c_str(), &st) != 0) return "0";
+    const auto size = exe.empty() ? 0 : fs::file_size(exe, ec);
+    const auto time = exe.empty() ? fs::file_time_type() : fs::last_write_time(exe, ec);
     uint64_t h = 1469598103934665603ull;
-    for (uint64_t v : {uint64_t(st.st_size), uint64_t(st.st_mtim.tv_sec), uint64_t(st.st_mtim.tv_nsec)}) {
+    for (uint64_t v : {uint64_t(size), uint64_t(time.time_since_epoch().count())}) {
         h ^= v;
         h *= 1099511628211ull;
     }

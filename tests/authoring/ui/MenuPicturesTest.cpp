@@ -20,7 +20,6 @@
 #include <memory>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 
 using namespace velmora;
 using namespace velmora::authoring;
