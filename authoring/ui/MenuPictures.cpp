@@ -54,8 +54,13 @@ struct Painted {
     std::vector<Texture> weather;
 };
 
-Painted paintAll() {
-    Painted p{MenuPictureArt::trainPlaceholder(), MenuPictureArt::routePlaceholder(), {}};
+// The placeholders first: the cards are on screen from the first frames, the weathers later.
+Painted paintPlaceholders() {
+    return {MenuPictureArt::trainPlaceholder(), MenuPictureArt::routePlaceholder(), {}};
+}
+
+Painted paintWeathers() {
+    Painted p;
     for (int n = 1; n <= MenuPictures::kWeathers; ++n)
         p.weather.push_back(MenuPictureArt::weather(n));
     return p;
@@ -93,8 +98,7 @@ struct State {
     Slot slots[kSlots];
     bool made = false;
     std::string folder; // "" until asked for or set
-    std::future<Painted> painting;
-    bool painted = false;
+    std::future<Painted> placeholders, weathers;
     std::future<std::vector<Read>> reading;
     bool looked = false; // the first look at the folder is done and its files are read
     int rendererPid = -1;
@@ -121,7 +125,8 @@ void makeTextures() {
         t->repeat = false;
         s.slots[i].texture = std::move(t);
     }
-    s.painting = std::async(std::launch::async, paintAll);
+    s.placeholders = std::async(std::launch::async, paintPlaceholders);
+    s.weathers = std::async(std::launch::async, paintWeathers);
 }
 
 // Pixels into a texture that images may already show: same object, new version.
@@ -132,22 +137,29 @@ void replacePixels(Texture& t, Texture&& from) {
     t.touch();
 }
 
+template <class T> bool done(std::future<T>& f, bool wait) {
+    if (!f.valid()) return false;
+    if (wait) f.wait();
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 void takePainting(bool wait) {
     State& s = state();
-    if (s.painted || !s.painting.valid()) return;
-    if (!wait && s.painting.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    Painted p = s.painting.get();
-    s.painted = true;
-    for (int i = 0; i < kSlots; ++i) {
-        Slot& slot = s.slots[i];
-        if (slot.ready) continue;
-        const Picture pic = pictureOf(i);
-        if (pic.kind == Kind::weather) {
-            replacePixels(*slot.texture, std::move(p.weather[size_t(pic.number - 1)]));
-            slot.ready = true;
-        } else {
+    if (done(s.placeholders, wait)) {
+        Painted p = s.placeholders.get();
+        for (int i = 0; i < kSlots; ++i) {
+            const Picture pic = pictureOf(i);
+            if (s.slots[i].ready || pic.kind == Kind::weather) continue;
             Texture copy = pic.kind == Kind::train ? p.train : p.route;
-            replacePixels(*slot.texture, std::move(copy));
+            replacePixels(*s.slots[i].texture, std::move(copy));
+        }
+    }
+    if (done(s.weathers, wait)) {
+        Painted p = s.weathers.get();
+        for (int n = 1; n <= MenuPictures::kWeathers; ++n) {
+            Slot& slot = s.slots[slotOf(Kind::weather, n)];
+            replacePixels(*slot.texture, std::move(p.weather[size_t(n - 1)]));
+            slot.ready = true;
         }
     }
 }
@@ -378,7 +390,8 @@ int MenuPictures::rendererPid() {
 
 void MenuPictures::resetStatics() {
     State& s = state();
-    if (s.painting.valid()) s.painting.wait();
+    for (auto* f : {&s.placeholders, &s.weathers})
+        if (f->valid()) f->wait();
     if (s.reading.valid()) s.reading.wait();
     watchRenderer();
     s = State{};
