@@ -284,6 +284,18 @@ TEST_F(MenuPicturesTest, TheRendererStartsAtMostOncePerRunOnlyWhenAllowedAndNotB
     EXPECT_TRUE(stepUntil([&] { return lines(dir / "count") == 1; }));
 }
 
+TEST_F(MenuPicturesTest, TheCacheIsAFolderOfThisBuildInTheDataFolder) {
+    MenuPictures::resetStatics();
+    const fs::path folder = MenuPictures::cacheFolder();
+    EXPECT_EQ(folder.parent_path(), dir / "data" / "pictures");
+    const std::string name = folder.filename().string();
+    const std::string version = Application::version() + "-";
+    ASSERT_EQ(name.compare(0, version.size(), version), 0) << name;
+    EXPECT_EQ(name.size(), version.size() + 16) << "a stamp of the program file: " << name;
+    EXPECT_EQ(MenuPictures::cacheFolder(), folder.string()) << "the same all run";
+    EXPECT_EQ(fs::path(MenuPictures::lockFile(folder.string())), folder / "render.lock");
+}
+
 TEST_F(MenuPicturesTest, TheRendererDrawsNothingWhileAnotherHoldsTheFolder) {
     FileLock other;
     std::string error;
