@@ -66,6 +66,17 @@ Painted paintWeathers() {
     return p;
 }
 
+// Painted once per run, on first use, whatever the menu visits and resets in between.
+const std::shared_future<Painted>& placeholderArt() {
+    static const std::shared_future<Painted> job = std::async(std::launch::async, paintPlaceholders).share();
+    return job;
+}
+
+const std::shared_future<Painted>& weatherArt() {
+    static const std::shared_future<Painted> job = std::async(std::launch::async, paintWeathers).share();
+    return job;
+}
+
 struct Read {
     int slot = -1;
     std::string path;
@@ -98,7 +109,7 @@ struct State {
     Slot slots[kSlots];
     bool made = false;
     std::string folder; // "" until asked for or set
-    std::future<Painted> placeholders, weathers;
+    bool placeholdersIn = false, weathersIn = false;
     std::future<std::vector<Read>> reading;
     bool looked = false; // the first look at the folder is done and its files are read
     int rendererPid = -1;
@@ -125,8 +136,8 @@ void makeTextures() {
         t->repeat = false;
         s.slots[i].texture = std::move(t);
     }
-    s.placeholders = std::async(std::launch::async, paintPlaceholders);
-    s.weathers = std::async(std::launch::async, paintWeathers);
+    placeholderArt();
+    weatherArt();
 }
 
 // Pixels into a texture that images may already show: same object, new version.
@@ -137,16 +148,16 @@ void replacePixels(Texture& t, Texture&& from) {
     t.touch();
 }
 
-template <class T> bool done(std::future<T>& f, bool wait) {
-    if (!f.valid()) return false;
+bool finished(const std::shared_future<Painted>& f, bool wait) {
     if (wait) f.wait();
     return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void takePainting(bool wait) {
     State& s = state();
-    if (done(s.placeholders, wait)) {
-        Painted p = s.placeholders.get();
+    if (!s.placeholdersIn && finished(placeholderArt(), wait)) {
+        s.placeholdersIn = true;
+        const Painted& p = placeholderArt().get();
         for (int i = 0; i < kSlots; ++i) {
             const Picture pic = pictureOf(i);
             if (s.slots[i].ready || pic.kind == Kind::weather) continue;
@@ -154,11 +165,13 @@ void takePainting(bool wait) {
             replacePixels(*s.slots[i].texture, std::move(copy));
         }
     }
-    if (done(s.weathers, wait)) {
-        Painted p = s.weathers.get();
+    if (!s.weathersIn && finished(weatherArt(), wait)) {
+        s.weathersIn = true;
+        const Painted& p = weatherArt().get();
         for (int n = 1; n <= MenuPictures::kWeathers; ++n) {
             Slot& slot = s.slots[slotOf(Kind::weather, n)];
-            replacePixels(*slot.texture, std::move(p.weather[size_t(n - 1)]));
+            Texture copy = p.weather[size_t(n - 1)];
+            replacePixels(*slot.texture, std::move(copy));
             slot.ready = true;
         }
     }
@@ -390,8 +403,6 @@ int MenuPictures::rendererPid() {
 
 void MenuPictures::resetStatics() {
     State& s = state();
-    for (auto* f : {&s.placeholders, &s.weathers})
-        if (f->valid()) f->wait();
     if (s.reading.valid()) s.reading.wait();
     watchRenderer();
     s = State{};
