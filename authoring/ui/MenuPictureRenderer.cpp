@@ -206,6 +206,20 @@ void buildTrainStudio(int model) {
     place("Ground", Mesh::plane({1200, 1200}, 1, 1, {60, 60}), ground, {0, -0.74f, 0});
     buildStudioTrack(all.min.z - 300, car.max.z + 160);
 
+    // Low hills all round in the distance, hazy in the fog, so the ground meets the sky at a
+    // line of its own.
+    auto hillMaterial = Material::make(Color::bytes(96, 128, 84));
+    hillMaterial->name = "Studio hills";
+    auto hill = Mesh::sphere(1, 24);
+    for (int i = 0; i < 14; ++i) {
+        const float a = float(i) / 14 * 2 * 3.14159265f + 0.4f;
+        const float r = 430 + 90 * std::sin(float(i) * 2.3f);
+        MeshRenderer* h = place("Hill", hill, hillMaterial, {std::sin(a) * r, -6, std::cos(a) * r});
+        h->transform().setLocalScale(
+            {150 + 40 * std::cos(float(i) * 1.7f), 22 + 9 * std::sin(float(i) * 3.1f), 120});
+        h->transform().setRotation(math::angleAxis(a * math::kRad2Deg, {0, 1, 0}));
+    }
+
     // A soft patch under every car.
     auto shade = Material::make(Color::white(), false);
     shade->name = "Studio shadow";
