@@ -51,7 +51,7 @@ TexturePtr grassTexture() {
             const float fx = x * float(cells), fy = y * float(cells);
             const int x0 = int(fx), y0 = int(fy);
             const float tx = fx - float(x0), ty = fy - float(y0);
-            auto at = [&](int i, int j) { return v[size_t(((j % cells) * cells) + (i % cells))]; };
+            auto at = [&](int i, int j) { return v[size_t(j % cells) * size_t(cells) + size_t(i % cells)]; };
             const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
             return (at(x0, y0) * (1 - sx) + at(x0 + 1, y0) * sx) * (1 - sy) +
                    (at(x0, y0 + 1) * (1 - sx) + at(x0 + 1, y0 + 1) * sx) * sy;

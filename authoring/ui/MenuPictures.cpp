@@ -11,6 +11,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/TextureFile.h"
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -106,7 +107,7 @@ struct Slot {
 };
 
 struct State {
-    Slot slots[kSlots];
+    std::array<Slot, kSlots> slots;
     bool made = false;
     std::string folder; // "" until asked for or set
     bool placeholdersIn = false, weathersIn = false;
