@@ -4,6 +4,8 @@
 //              watcher's first frame (the look at the cache folder), with a full cache
 //              ("Cached") or an empty one ("Empty")
 //   worker_ms  from the start until every painting and cached file is in (the worker's time)
+//   spawn_us   (Spawn) starting the renderer from the menu's frame: spawnDetached of a small
+//              program, until it returns
 //   render_s   (Render) `velmora --render-pictures` drawing all fifteen pictures from nothing,
 //              the program's whole run
 #include "authoring/ui/MenuPictureRenderer.h"
@@ -93,6 +95,24 @@ void BM_MenuStart_Empty(benchmark::State& state) {
     menuStart(state, false);
 }
 BENCHMARK(BM_MenuStart_Empty)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_Spawn(benchmark::State& state) {
+    double us = 0;
+    for (auto _ : state) {
+        Process::Spawn s;
+        s.argv = {"/bin/true"};
+        std::string error;
+        const auto t0 = Clock::now();
+        const int pid = Process::spawnDetached(s, error);
+        us += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        state.PauseTiming();
+        while (pid > 0 && Process::poll(pid) == Process::State::running)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state.ResumeTiming();
+    }
+    state.counters["spawn_us"] = us / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+BENCHMARK(BM_Spawn)->Iterations(50);
 
 void BM_Render(benchmark::State& state) {
     double seconds = 0;
