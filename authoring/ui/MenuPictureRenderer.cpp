@@ -345,6 +345,23 @@ void removeLeftovers(const std::string& folder) {
     }
 }
 
+// A folder that holds nothing but what a renderer writes (so nothing of the player's is ever
+// removed with it).
+bool isPictureCache(const fs::path& folder) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        MenuPictures::Picture p;
+        const bool ours = e.is_regular_file(ec) &&
+                          ((name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0 &&
+                            MenuPictures::parse(name.substr(0, name.size() - 4), p)) ||
+                           name == "render.lock" || name == "render.log" || name == "velmora.log" ||
+                           (name[0] == '.' && name.find(".tmp-") != std::string::npos));
+        if (!ours) return false;
+    }
+    return !ec;
+}
+
 // Caches of other builds beside this one, unless their renderer is at work.
 void removeOtherCaches(const std::string& folder) {
     std::error_code ec;
@@ -352,7 +369,7 @@ void removeOtherCaches(const std::string& folder) {
     const fs::path parent = mine.parent_path();
     if (parent.filename() != "pictures") return; // only ever inside the game's own cache root
     for (const auto& e : fs::directory_iterator(parent, ec)) {
-        if (!e.is_directory() || e.path() == mine) continue;
+        if (!e.is_directory() || e.path() == mine || !isPictureCache(e.path())) continue;
         if (FileLock::isHeld(MenuPictures::lockFile(e.path().string()))) continue;
         fs::remove_all(e.path(), ec);
         if (!ec) Log::info("pictures: removed the cache of another build, " + e.path().string());

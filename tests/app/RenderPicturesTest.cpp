@@ -150,16 +150,24 @@ TEST_F(RenderPictures, AKilledRendererLeavesNoHalfPictureAndTheNextOneFinishes) 
 }
 
 TEST_F(RenderPictures, TheCachesOfOtherBuildsAreClearedButNotOneAtWork) {
-    const fs::path old = dir / "pictures" / "old-build", busy = dir / "pictures" / "busy-build";
+    const fs::path old = dir / "pictures" / "old-build", busy = dir / "pictures" / "busy-build",
+                   foreign = dir / "pictures" / "holiday";
     fs::create_directories(old);
     fs::create_directories(busy);
+    fs::create_directories(foreign);
     std::ofstream(old / "train1.png") << "x";
+    std::ofstream(old / "render.log") << "x";
+    std::ofstream(old / ".route2.png.tmp-1-2-3") << "x";
+    // Not ours: a folder with anything else in it stays.
+    std::ofstream(foreign / "train1.png") << "x";
+    std::ofstream(foreign / "beach.png") << "x";
     FileLock lock;
     std::string error;
     ASSERT_TRUE(lock.tryLock((busy / "render.lock").string(), error)) << error;
     ASSERT_EQ(run({"--render-pictures", cache.string(), "--pictures", "train1"}), 0) << output();
     EXPECT_FALSE(fs::exists(old));
     EXPECT_TRUE(fs::exists(busy));
+    EXPECT_TRUE(fs::exists(foreign / "beach.png"));
     EXPECT_TRUE(wholePicture(cache / "train1.png"));
 }
 
