@@ -7,6 +7,7 @@
 #include "app/drive/Printable.h"
 #include "authoring/RenderTestScene.h"
 #include "authoring/ui/MenuPictureRenderer.h"
+#include "authoring/ui/MenuPictures.h"
 #include "engine/core/Application.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
@@ -118,6 +119,9 @@ int main(int argc, char** argv) {
     if (GameData::folder().empty()) return 1;
     if (opt.hasSeed) Random::InitState(opt.seed);
 
+    // The menu's pictures are drawn for a game that is seen, never for a run asked to be headless.
+    if (opt.headless)
+        authoring::MenuPictures::rendererPolicy = authoring::MenuPictures::RendererPolicy::never;
     // Headless only when asked or when there is no display at all: a display whose window will
     // not open is an error, not a reason to play without one.
     if (!opt.headless && !haveDisplay()) {
