@@ -11,8 +11,8 @@
 // The weather pictures are painted (MenuPictureArt).
 //
 // Registering costs next to nothing: the textures start as a single pixel of the card's colour
-// and everything else (painting, reading files) happens on a worker thread, the results taken
-// in by poll(), which the watcher component calls.
+// and everything else happens on worker threads (the paintings once per run, the files on each
+// visit), the results taken in by poll(), which the watcher component calls.
 #include "engine/core/Statics.h"
 #include "engine/render/Texture.h"
 
@@ -65,8 +65,10 @@ class MenuPictures {
     // or offscreen GL), never for headless runs and tests, unless a test says so.
     enum class RendererPolicy { whenDrawing, never, always };
     static inline RendererPolicy rendererPolicy = RendererPolicy::whenDrawing;
-    // The renderer's command line, the cache folder appended; default: this program with
-    // --render-pictures. Tests put a stand-in here.
+    // The renderer's command line, the cache folder appended. Empty: no renderer, whatever the
+    // policy. Only the game's executable names itself here (with --render-pictures): any other
+    // program that builds the menu (a test binary) would start a copy of itself that ignores
+    // the option and runs on. Tests put a stand-in here.
     static inline std::vector<std::string> rendererCommand;
 
     // ---- called by the watcher
