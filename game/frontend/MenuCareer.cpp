@@ -112,6 +112,8 @@ void MenuScript::careerStartUp() {
     CscenarioValue = componentOf<Text>("CscenarioValue");
     CtrainImage = componentOf<Image>("CtrainImage");
     CweatherImage = componentOf<Image>("CweatherImage");
+    CtrainText = componentOf<Text>("CtrainText");
+    CweatherText = componentOf<Text>("CweatherText");
     for (int n = 2; n <= 3; ++n)
         CareerTierLock[size_t(n)] = findInScene("CareerTierLock" + std::to_string(n));
     if (buttonSample) buttonSample->SetActive(false);
@@ -256,6 +258,8 @@ void MenuScript::loadScenarioData(int a, int b) {
     setText(CscenarioValue, p.scenarioValue);
     showPicture(CtrainImage, "menuTrain" + std::to_string(p.trainPicture));
     showPicture(CweatherImage, "menuWeather" + std::to_string(p.weatherPicture));
+    setText(CtrainText, SelectLanguage::messageTranslate("TRAIN") + " " + std::to_string(p.trainPicture));
+    setText(CweatherText, SelectLanguage::messageTranslate(std::string(weatherName[p.weatherPicture])));
 }
 
 Routine MenuScript::panelScaling() {

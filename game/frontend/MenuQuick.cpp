@@ -64,6 +64,11 @@ void tintFrame(GameObject* button, Color c) {
 
 constexpr Color kRoamOn = Color::bytes(44, 216, 30, 255);
 constexpr Color kRoamOff = Color::bytes(244, 5, 5, 255);
+constexpr Color kDotOn = Color::bytes(255, 207, 0);
+constexpr Color kDotOff = Color::bytes(176, 188, 206, 90);
+constexpr Color kReady = Color::bytes(134, 255, 0);
+constexpr Color kDownload = Color::bytes(255, 207, 0);
+constexpr Color kLocked = Color::bytes(236, 72, 56);
 
 float stripX(const GameObject* strip) {
     return strip ? strip->transform.localPosition().x : 0;
@@ -104,6 +109,9 @@ void MenuScript::quickStartUp() {
     previewImage = componentOf<Image>("previewImage");
     previewName = componentOf<Text>("previewName");
     previewLock = findInScene("previewLock");
+    previewStatus = componentOf<Text>("previewStatus");
+    for (int p = 1; p <= 4; ++p)
+        pageDot[size_t(p)] = componentOf<Image>("pageDot" + std::to_string(p));
     for (int t = 1; t <= 12; ++t)
         trainButton[size_t(t)] = findInScene("trainButton" + std::to_string(t));
     carValue = componentOf<Text>("carValue");
@@ -173,6 +181,24 @@ void MenuScript::MS3LockOrganize() {
     setActive(previewButton, v.previewButton);
     const bool locked = dependency == Dependency::locked;
     setActive(previewLock, locked);
+    for (int p = 1; p <= 4; ++p)
+        if (Image* dot = pageDot[size_t(p)]) dot->color = p == trainPage ? kDotOn : kDotOff;
+    if (Text* s = previewStatus) {
+        switch (dependency) {
+        case Dependency::playable:
+            s->text = SelectLanguage::messageTranslate("READY TO DRIVE");
+            s->color = kReady;
+            break;
+        case Dependency::downloadable:
+            s->text = SelectLanguage::messageTranslate("DOWNLOAD REQUIRED");
+            s->color = kDownload;
+            break;
+        case Dependency::locked:
+            s->text = SelectLanguage::messageTranslate("LOCKED");
+            s->color = kLocked;
+            break;
+        }
+    }
     setNextLabel(locked ? SelectLanguage::messageTranslate("LOCKED") : v.nextLabel);
     if (next) next->interactable = !locked;
 }

@@ -151,6 +151,7 @@ class MenuScript : public Component {
     Ref<Text> tierName, tierValue, panelLockedValue;
     Ref<Text> CfromValue, CtoValue, CstationValue, CtimeValue, CxpValue, CscenarioValue;
     Ref<Image> CtrainImage, CweatherImage;
+    Ref<Text> CtrainText, CweatherText; // the train's number and the weather's name under the pictures
     std::array<Ref<GameObject>, 4> CareerTierLock; // lock images over tier buttons 2 and 3
     static constexpr float scaleFactor = 5;        // panel and list animations, scale per second
 
@@ -182,6 +183,8 @@ class MenuScript : public Component {
     Ref<Image> previewImage;                     // "previewImage": the chosen train's picture
     Ref<Text> previewName;                       // "previewName"
     Ref<GameObject> previewLock;                 // "previewLock": over a locked train
+    Ref<Text> previewStatus;                     // "previewStatus": ready, download or locked
+    std::array<Ref<Image>, 5> pageDot;           // "pageDot" + 1-4, the page shown lit
     std::array<Ref<GameObject>, 13> trainButton; // "trainButton" + 1-12
     Ref<Text> carValue, weatherValue, timeValue, fromValue, toValue;
     Ref<Image> freeRoamLight, weatherImage;
