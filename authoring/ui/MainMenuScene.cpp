@@ -1,6 +1,7 @@
 #include "authoring/ui/MainMenuScene.h"
 
 #include "authoring/drive/HudSprites.h"
+#include "authoring/ui/MenuScreenSprites.h"
 #include "authoring/ui/MenuSprites.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -214,6 +215,7 @@ void buildMainMenu(Scene&) {
     if (!GameObject::Find("CanvasLog")) GameObject::Create("CanvasLog");
 
     MenuSprites::registerAll();
+    MenuScreenSprites::registerAll();
     HudSprites::registerAll();
     MenuScript::registerBindings();
 

@@ -5,7 +5,6 @@
 #include "engine/ui/UIBindings.h"
 #include "engine/ui/Widgets.h"
 #include "game/frontend/MenuScript.h"
-#include "game/frontend/PrefKey.h"
 #include "game/frontend/QuickPicker.h"
 #include "game/frontend/SelectLanguage.h"
 
@@ -205,8 +204,7 @@ void MenuScript::MS3LockOrganize() {
 
 void MenuScript::SeePreview() {
     previousState = 3;
-    prefs::pressedStorePage.setInt(quick::trainStorePage(trainCount));
-    menuStateCheck(5);
+    openStore(quick::trainStorePage(trainCount));
 }
 
 void MenuScript::trainPageSwipe(int step) {
