@@ -149,16 +149,14 @@ void MenuScript::showQuickSelection() {
 // ---- screen 3
 
 void MenuScript::enterTrainScreen() {
-    // The strip shows the stored train's page unless a slide is carrying it there.
-    if (!QRflag)
-        setStripX(trainButtonParent,
-                  trainPageWidth - trainPageWidth * float(quick::getTrainPage(trainCount)));
     selectTrain(trainCount >= 1 && trainCount <= 12 ? trainCount : 1);
 }
 
 void MenuScript::selectTrain(int t) {
     if (t < 1 || t > 12) return;
     quick::selectTrain(t, assetAvailable);
+    // The strip shows the chosen train's page unless a slide is carrying it there.
+    if (!QRflag) setStripX(trainButtonParent, trainPageWidth - trainPageWidth * float(trainPage));
     for (int i = 1; i <= 12; ++i) {
         GameObject* b = trainButton[size_t(i)];
         tintFrame(b, i == t ? menuSel : menuUnselGrey);
