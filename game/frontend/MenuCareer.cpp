@@ -235,9 +235,8 @@ void MenuScript::MS2LockOrganize() {
     setScale(panelLocked, locked ? 1.0f : 0.0f);
     setScale(panelUnlocked, playable ? 1.0f : 0.0f);
     if (GameObject* bar = ms2Scrollbar) bar->SetActive(playable);
-    // A locked tier keeps Next in its place, greyed and named for why: it launches nothing.
+    // A locked tier keeps Next in its place, named for why; Next then does nothing.
     setNextLabel(locked ? SelectLanguage::messageTranslate("LOCKED") : v.nextLabel);
-    if (next) next->interactable = !locked;
 }
 
 void MenuScript::scenarioSelected(int clickedScenario) {

@@ -197,7 +197,6 @@ void MenuScript::MS3LockOrganize() {
         }
     }
     setNextLabel(locked ? SelectLanguage::messageTranslate("LOCKED") : v.nextLabel);
-    if (next) next->interactable = !locked;
 }
 
 void MenuScript::SeePreview() {
@@ -267,7 +266,6 @@ void MenuScript::MS4LockOrganize() {
     setBottomBar(v.bottomBarText);
     const bool locked = dependency == Dependency::locked;
     setNextLabel(locked ? SelectLanguage::messageTranslate("LOCKED") : v.nextLabel);
-    if (next) next->interactable = !locked;
 }
 
 void MenuScript::carNFunc() {

@@ -2,6 +2,7 @@
 // shapes with nothing covering anything else and every text inside its box.
 #include "authoring/drive/HudSprites.h"
 #include "authoring/ui/MainMenuScene.h"
+#include "authoring/ui/MenuScreenSprites.h"
 #include "authoring/ui/MenuSprites.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
@@ -14,6 +15,7 @@
 #include "engine/testing/HeadlessWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBindings.h"
@@ -91,6 +93,7 @@ bool isPicture(const std::string& sprite) {
 TEST_F(MainMenuLayoutTest, EveryMenuLayoutIsSoundAndEveryButtonIsBound) {
     MenuScript::registerBindings();
     authoring::MenuSprites::registerAll();
+    authoring::MenuScreenSprites::registerAll();
     authoring::HudSprites::registerAll();
     const std::vector<std::string> files = menuLayoutFiles();
     // The navigation's own files are there; the other screens' may come later.
@@ -148,23 +151,31 @@ bool overlap(const Rect& a, const Rect& b) {
            b.y + e < a.y + a.height;
 }
 
-// Every text, image and button shown on the menu's canvas.
+// Every text, image and button shown on the menu's canvas, cut to the masks above it (a scrolled
+// list's rows and a paged strip's other pages are not on screen).
 std::vector<Placed> shownWidgets() {
     std::vector<Placed> out;
     GameObject* canvas = GameObject::Find("MenuCanvas");
     if (!canvas) return out;
-    std::vector<GameObject*> todo{canvas};
+    const Rect everywhere{-1e9f, -1e9f, 2e9f, 2e9f};
+    std::vector<std::pair<GameObject*, Rect>> todo{{canvas, everywhere}};
     while (!todo.empty()) {
-        GameObject* g = todo.back();
+        auto [g, clip] = todo.back();
         todo.pop_back();
         if (!g->activeInHierarchy()) continue;
+        const Rect bounds = RectTransform::placementOf(*g).screenBounds();
+        const float x0 = std::max(bounds.x, clip.x), y0 = std::max(bounds.y, clip.y);
+        const float x1 = std::min(bounds.x + bounds.width, clip.x + clip.width);
+        const float y1 = std::min(bounds.y + bounds.height, clip.y + clip.height);
         auto* t = g->GetComponent<Text>();
         const bool text = t && !t->text.empty();
         const bool button = g->GetComponent<Button>() != nullptr;
-        if (text || button || g->GetComponent<Image>())
-            out.push_back({g, RectTransform::placementOf(*g).screenBounds(), text, button});
+        if ((text || button || g->GetComponent<Image>()) && x1 > x0 && y1 > y0)
+            out.push_back({g, Rect{x0, y0, x1 - x0, y1 - y0}, text, button});
+        if (g->GetComponent<RectMask>())
+            clip = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
         for (const auto& c : g->children())
-            todo.push_back(c.get());
+            todo.push_back({c.get(), clip});
     }
     return out;
 }

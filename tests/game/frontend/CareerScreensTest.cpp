@@ -273,11 +273,10 @@ TEST_F(CareerScreensTest, ALockedTierShowsTheLockPanelAndNextLaunchesNothing) {
     EXPECT_EQ(text("panelLockedValue"), "Complete 10 scenarios of TIER 1\nto unlock TIER 2");
     EXPECT_EQ(text("tierValue"), "TIER 2");
     EXPECT_FALSE(world->click("scenarioButton1")) << "no button can be pressed";
-    // Next stays in its place, greyed and named for why.
+    // Next stays in its place, named for why, and a press launches nothing.
     EXPECT_TRUE(shown("nextButton"));
     EXPECT_EQ(text("nextLabel"), "LOCKED");
-    EXPECT_FALSE(world->click("nextButton"));
-    menu->nextButton();
+    EXPECT_TRUE(world->click("nextButton"));
     world->step(3);
     EXPECT_EQ(MenuScript::menuState, 2);
     EXPECT_EQ(MenuScript::loadedScene, 0);
@@ -286,7 +285,6 @@ TEST_F(CareerScreensTest, ALockedTierShowsTheLockPanelAndNextLaunchesNothing) {
     swipe(+400);
     settle();
     EXPECT_EQ(text("nextLabel"), "Play");
-    EXPECT_TRUE(menu->next->interactable);
     EXPECT_EQ(scaleX("ScenarioButtonsContent"), 1.0f);
     EXPECT_FALSE(shown("lockMenu"));
 }

@@ -110,7 +110,7 @@ TEST_F(MenuNavigationTest, EveryScreenAnswersEveryEventAsTheTableSays) {
             LevelManagement::tier = 0;
             LevelManagement::scenario = 0;
             quick::loadQuickSelection(); // the stored set-up: train 1, route 1
-            MenuScript::routeCount = 2;
+            prefs::routeQR.setInt(2);    // the conditions screen opens on the stored route
             menu->menuStateCheck(row.screen);
             MenuScript::gameType = row.gameType; // the screen's entry may have set it
             world->step();
