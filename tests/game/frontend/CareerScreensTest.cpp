@@ -388,5 +388,26 @@ TEST_F(CareerScreensTest, BackRemovesTheButtonsAndAnotherTierBuildsItsOwn) {
     EXPECT_EQ(object("scenarioButton15")->parent()->name, "ScenarioButtonsContent");
 }
 
+// Every scenario's panel, the longest station names included, stays inside its boxes.
+TEST_F(CareerScreensTest, EveryScenarioPanelFitsItsBoxes) {
+    unlockTiers(3);
+    openTier(1);
+    for (int t = 0; t < 3; ++t)
+        for (int s = 0; s < 15; ++s) {
+            menu->loadScenarioData(t, s);
+            for (const char* name : {"CfromValue", "CtoValue", "CstationValue", "CtimeValue", "CxpValue",
+                                     "CscenarioValue", "CtrainText", "CweatherText"}) {
+                SCOPED_TRACE(std::string(name) + " of tier " + std::to_string(t + 1) + " scenario " +
+                             std::to_string(s + 1));
+                GameObject* g = object(name);
+                ASSERT_NE(g, nullptr);
+                const Vector2 want = g->GetComponent<Text>()->preferredSize();
+                const Vector2 have = g->GetComponent<RectTransform>()->size();
+                EXPECT_LE(want.x, have.x + 0.5f) << g->GetComponent<Text>()->text;
+                EXPECT_LE(want.y, have.y + 0.5f) << g->GetComponent<Text>()->text;
+            }
+        }
+}
+
 } // namespace
 } // namespace velmora::gametest

@@ -324,5 +324,30 @@ TEST_F(QuickScreensTest, TheStoredSetUpIsShownAgainOnTheNextVisit) {
     EXPECT_EQ(colorOf("freeRoamLight"), Color::bytes(44, 216, 30, 255));
 }
 
+// Every station of every route fits the station pickers, every weather and time theirs.
+TEST_F(QuickScreensTest, EveryPickerValueFitsItsBox) {
+    openConditions();
+    auto fits = [](const char* name, const std::string& value) {
+        GameObject* g = object(name);
+        ASSERT_NE(g, nullptr);
+        Text* t = g->GetComponent<Text>();
+        t->text = value;
+        const Vector2 want = t->preferredSize();
+        const Vector2 have = g->GetComponent<RectTransform>()->size();
+        EXPECT_LE(want.x, have.x + 0.5f) << name << " " << value;
+        EXPECT_LE(want.y, have.y + 0.5f) << name << " " << value;
+    };
+    for (int r = 1; r <= 3; ++r)
+        for (int s = 1; s <= 6; ++s) {
+            fits("fromValue", std::string(M::stationName[r][0][s]));
+            fits("toValue", std::string(M::stationName[r][0][s]));
+        }
+    for (int n = 1; n <= 5; ++n) {
+        fits("weatherValue", std::string(M::weatherName[n]));
+        fits("timeValue", std::string(M::timeName[n]));
+    }
+    fits("carValue", "5");
+}
+
 } // namespace
 } // namespace velmora::gametest
