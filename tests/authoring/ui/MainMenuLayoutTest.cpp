@@ -1,8 +1,6 @@
 // The menu's layouts: every file sound, and every screen, shown in turn, fitting the usual screen
 // shapes with nothing covering anything else and every text inside its box.
-#include "authoring/drive/HudSprites.h"
 #include "authoring/ui/MainMenuScene.h"
-#include "authoring/ui/MenuScreenSprites.h"
 #include "authoring/ui/MenuSprites.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
@@ -91,10 +89,8 @@ bool isPicture(const std::string& sprite) {
 }
 
 TEST_F(MainMenuLayoutTest, EveryMenuLayoutIsSoundAndEveryButtonIsBound) {
-    MenuScript::registerBindings();
-    authoring::MenuSprites::registerAll();
-    authoring::MenuScreenSprites::registerAll();
-    authoring::HudSprites::registerAll();
+    // The scene registers every operation and sprite its layouts use, each screen's own included.
+    openMenu();
     const std::vector<std::string> files = menuLayoutFiles();
     // The navigation's own files are there; the other screens' may come later.
     for (const char* own : {"layouts/MenuHome.json", "layouts/MenuFrame.json", "layouts/MenuStore.json",
@@ -135,7 +131,8 @@ TEST_F(MainMenuLayoutTest, EveryMenuSpriteIsPaintedAndRegistered) {
 
 struct Placed {
     GameObject* go;
-    Rect box;
+    Rect box; // screen pixels
+    Rect ink; // a text's letters; else the box
     bool text, button;
 };
 
@@ -151,31 +148,57 @@ bool overlap(const Rect& a, const Rect& b) {
            b.y + e < a.y + a.height;
 }
 
-// Every text, image and button shown on the menu's canvas, cut to the masks above it (a scrolled
-// list's rows and a paged strip's other pages are not on screen).
-std::vector<Placed> shownWidgets() {
+Rect intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Where a text's letters are: its laid-out size placed in its box by its alignment. Two texts
+// whose boxes overlap may still stand apart (a caption on the left, a value on the right).
+Rect inkOf(const GameObject& g, const Text& t) {
+    const WidgetPlacement p = RectTransform::placementOf(g);
+    const Vector2 size = glm::min(t.preferredSize(), Vector2(p.local.width, p.local.height));
+    const int a = static_cast<int>(t.alignment);
+    const float across = float(a % 3) / 2, up = 1 - float(a / 3) / 2; // 0 left/bottom .. 1 right/top
+    const float x = p.local.x + (p.local.width - size.x) * across;
+    const float y = p.local.y + (p.local.height - size.y) * up;
+    Vector2 lo{1e9f}, hi{-1e9f};
+    for (Vector2 c :
+         {Vector2(x, y), Vector2(x + size.x, y), Vector2(x, y + size.y), Vector2(x + size.x, y + size.y)}) {
+        const Vector2 s = p.toScreenPoint(c);
+        lo = glm::min(lo, s);
+        hi = glm::max(hi, s);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// Every text, image and button shown on the menu's canvas, as much of it as the masks above it
+// (scrolled lists) let through. What is clipped away, or lies wholly off the screen (a train
+// page slid aside), is not shown.
+std::vector<Placed> shownWidgets(float width, float height) {
     std::vector<Placed> out;
     GameObject* canvas = GameObject::Find("MenuCanvas");
     if (!canvas) return out;
-    const Rect everywhere{-1e9f, -1e9f, 2e9f, 2e9f};
-    std::vector<std::pair<GameObject*, Rect>> todo{{canvas, everywhere}};
+    const Rect screen{0, 0, width, height};
+    std::vector<GameObject*> todo{canvas};
     while (!todo.empty()) {
-        auto [g, clip] = todo.back();
+        GameObject* g = todo.back();
         todo.pop_back();
         if (!g->activeInHierarchy()) continue;
-        const Rect bounds = RectTransform::placementOf(*g).screenBounds();
-        const float x0 = std::max(bounds.x, clip.x), y0 = std::max(bounds.y, clip.y);
-        const float x1 = std::min(bounds.x + bounds.width, clip.x + clip.width);
-        const float y1 = std::min(bounds.y + bounds.height, clip.y + clip.height);
+        for (const auto& c : g->children())
+            todo.push_back(c.get());
         auto* t = g->GetComponent<Text>();
         const bool text = t && !t->text.empty();
         const bool button = g->GetComponent<Button>() != nullptr;
-        if ((text || button || g->GetComponent<Image>()) && x1 > x0 && y1 > y0)
-            out.push_back({g, Rect{x0, y0, x1 - x0, y1 - y0}, text, button});
-        if (g->GetComponent<RectMask>())
-            clip = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-        for (const auto& c : g->children())
-            todo.push_back({c.get(), clip});
+        if (!text && !button && !g->GetComponent<Image>()) continue;
+        Rect box = RectTransform::placementOf(*g).screenBounds();
+        for (const GameObject* p = g->parent(); p; p = p->parent())
+            if (p->GetComponent<RectMask>())
+                box = intersect(box, RectTransform::placementOf(*p).screenBounds());
+        const Rect onScreen = intersect(box, screen);
+        if (box.width <= 0 || box.height <= 0 || onScreen.width <= 0 || onScreen.height <= 0) continue;
+        out.push_back({g, box, text ? intersect(inkOf(*g, *t), box) : box, text, button});
     }
     return out;
 }
@@ -221,7 +244,7 @@ TEST_F(MainMenuLayoutTest, EveryScreenFitsAndNothingCoversAnything) {
             fillLongestTexts(screen);
             world->step();
             GameObject* dialog = GameObject::Find("quitDialog");
-            const std::vector<Placed> shown = shownWidgets();
+            const std::vector<Placed> shown = shownWidgets(float(shape.width), float(shape.height));
             for (const Placed& p : shown) {
                 if (p.box.width >= float(shape.width) || p.box.height >= float(shape.height)) continue;
                 EXPECT_GE(p.box.x, -0.5f) << p.go->name;
@@ -243,7 +266,7 @@ TEST_F(MainMenuLayoutTest, EveryScreenFitsAndNothingCoversAnything) {
                     if (isUnder(a.go, b.go) || isUnder(b.go, a.go)) continue;
                     // The question covers the screen on purpose.
                     if (dialog && isUnder(a.go, dialog) != isUnder(b.go, dialog)) continue;
-                    EXPECT_FALSE(overlap(a.box, b.box)) << a.go->name << " / " << b.go->name;
+                    EXPECT_FALSE(overlap(a.ink, b.ink)) << a.go->name << " / " << b.go->name;
                 }
         }
     }
