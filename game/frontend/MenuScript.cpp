@@ -140,14 +140,14 @@ Routine MenuScript::startUp() {
             analytics->AddComponent<AnalyticsService>();
             DontDestroyOnLoad(analytics);
         }
-        // 2.
+        // 2. How the device is connected.
         AnalyticsService::DoubleParameter(
             "Connectivity", "Menu", DeviceServices::internetReachability() != 0 ? "Connect" : "DisConnect");
         // 3. The store screen has no component of its own yet: Next keeps its flag here.
         previousState = 0;
         Application::targetFrameRate = 30;
         Application::screenNeverSleeps = true;
-        // 4.
+        // 4. The translations.
         if (GameObject* s = GameObject::Find("ScriptObject"))
             if (auto* lang = s->GetComponent<SelectLanguage>()) lang->Initialize();
         // 5, 6. The local content registry and the purge of outdated downloads come with
@@ -172,11 +172,12 @@ Routine MenuScript::startUp() {
         quickStartUp();
         optionsStartUp();
         debriefStartUp();
-        // 8.
+        // 8. Career progress brought up to date (a tier opened by the last drive).
         unlockTier();
-        // 9. The rating prompt's counter comes with the prompts.
+        // 9. Home, or the debriefing after a finished drive. The rating prompt's counter comes
+        // with the prompts.
         menuStateCheck(menuEntry == 1 ? 7 : 0);
-        // 10.
+        // 10. The on-screen log lives as long as the services.
         if (GameObject* log = GameObject::Find("CanvasLog")) DontDestroyOnLoad(log);
         // 11. Game-services sign-in ("playService" 0) comes with the services.
     });
