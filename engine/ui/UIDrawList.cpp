@@ -136,6 +136,9 @@ void UIDrawList::buildFromScene() {
 }
 
 void UIDrawList::addItem(const UIItem& item) {
+    // Under masks that do not meet, nothing shows; rounded out to a scissor box, an empty clip
+    // would still let a pixel-wide sliver through.
+    if (item.clipped && (item.clip.width <= 0 || item.clip.height <= 0)) return;
     if (auto* im = dynamic_cast<const Image*>(item.graphic))
         addImage(*im, item);
     else if (auto* t = dynamic_cast<const Text*>(item.graphic))

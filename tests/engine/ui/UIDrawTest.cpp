@@ -5,6 +5,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/GUI.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/gl/UIRenderSystemGL.h"
@@ -97,6 +98,26 @@ TEST_F(UIDraw, TextAndRectanglesBatchIntoFewDrawCalls) {
     canvas->GetComponent<Canvas>()->setEnabled(false);
     list.buildFromScene();
     EXPECT_EQ(list.stats.quads, 0u);
+}
+
+TEST_F(UIDraw, AMaskWhollyOutsideItsParentMaskDrawsNothing) {
+    GameObject* canvas = makeCanvas();
+    GameObject* view = makeWidget("view", canvas, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    view->AddComponent<RectMask>();
+    // A card slid past the view's edge, with a mask of its own (a picture frame).
+    GameObject* card = makeWidget("card", view, {0.5f, 0.5f}, {400, 0}, {100, 100});
+    card->AddComponent<RectMask>();
+    makeWidget("picture", card, {0.5f, 0.5f}, {0, 0}, {100, 100})->AddComponent<Image>();
+    GameObject* inside = makeWidget("inside", view, {0.5f, 0.5f}, {0, 0}, {50, 50});
+    inside->AddComponent<Image>();
+    UIDrawList list;
+    list.buildFromScene();
+    EXPECT_EQ(list.stats.quads, 1u) << "only the image inside the view";
+    for (const UIDrawCommand& c : list.commands) {
+        if (c.clipped) {
+            EXPECT_GT(c.clip.width * c.clip.height, 0);
+        }
+    }
 }
 
 TEST_F(UIDraw, OnGUIButtonsAnswerTheScriptedPointerHeadless) {
