@@ -101,6 +101,14 @@ class MenuScript : public Component {
     bool inputFlag = true;
     Vector3 point1{0}, point2{0};
     float diff = 0;
+    // Back from the home screen asks first: "quitDialog" with "quitNo" and "quitYes"; Enter
+    // presses the one marked (No until the arrows move it).
+    Ref<GameObject> quitDialog;
+    int quitFocus = 0; // 0 "quitNo", 1 "quitYes"
+    // The content store starts downloading what the chosen tab misses at once; the store's own
+    // flag once the store exists.
+    bool autoDownload = false;
+    int lastSwipe = 0; // the last swipe detected: +1 swipeP, -1 swipeN
     // selected, unselected, unavailable
     Color menuSel = Color::bytes(255, 207, 0);
     Color menuUnsel = Color::bytes(38, 50, 70);
@@ -119,6 +127,8 @@ class MenuScript : public Component {
     void swipeP(int state);
     void swipeN(int state);
     void velmora2func();
+    void quitYes();
+    void quitNo();
 
     // internal
     void menuStateCheck(int state);
@@ -129,6 +139,9 @@ class MenuScript : public Component {
     void setBottomBar(const std::string& text);
     void setNextLabel(const std::string& text);
     void showNext(bool shown);
+    void showQuitDialog(bool shown);
+    void markQuitFocus(int focus);
+    void openStore(int tab); // with automatic download, on tab "PressedStorePage"
 
     // ==== career screens (MenuCareer.cpp)
     int tierCount = 1; // tier shown on the scenario screen, 1-3

@@ -1,9 +1,9 @@
 #include "tests/game/DriveRun.h"
 
-#include "authoring/drive/MainMenuScene.h"
 #include "authoring/routes/RouteScenes.h"
 #include "authoring/sound/SoundBank.h"
 #include "authoring/trains/TrainFactory.h"
+#include "authoring/ui/MainMenuScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"

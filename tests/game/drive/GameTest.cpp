@@ -156,7 +156,8 @@ TEST_F(HubTest, RunningFarPastTheMarkFailsTheDrive) {
     world->step(2);
     EXPECT_EQ(SceneManager::activeSceneName(), "MainMenu");
     EXPECT_EQ(DriveResult::result, DriveResult::Outcome::failed);
-    EXPECT_EQ(MenuScript::menuEntry, 1);
+    world->step(); // the menu starts: a finished drive opens it on the debriefing
+    EXPECT_EQ(MenuScript::menuState, 7);
     EXPECT_EQ(CompletionManager::successState, 0);
 }
 

@@ -127,7 +127,8 @@ TEST_F(HeadlessDriveTest, AQuickDriveFromTheOpeningToTheEnd) {
     EXPECT_EQ(SceneManager::activeSceneName(), "MainMenu");
     EXPECT_EQ(DriveResult::result, DriveResult::Outcome::completed);
     EXPECT_EQ(CompletionManager::successState, 1);
-    EXPECT_EQ(MenuScript::menuEntry, 1);
+    world->step(); // the menu starts: a finished drive opens it on the debriefing
+    EXPECT_EQ(MenuScript::menuState, 7);
     EXPECT_GE(CompletionManager::accuracy[2], 85);
     EXPECT_GE(CompletionManager::accuracy[3], 85);
     EXPECT_NE(MessageSystem::queued.end(),

@@ -1,6 +1,6 @@
 #include "game/scoring/MessageSystem.h"
 
-#include "authoring/drive/MainMenuScene.h"
+#include "authoring/ui/MainMenuScene.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -130,7 +130,8 @@ TEST_F(MessagesTest, LevelFailedEndsTheDriveAsFailed) {
     EXPECT_EQ(SceneManager::activeSceneName(), "MainMenu");
     EXPECT_EQ(MessageSystem::shown, (std::vector<int>{11}));
     EXPECT_EQ(DriveResult::result, DriveResult::Outcome::failed);
-    EXPECT_EQ(MenuScript::menuEntry, 1);
+    world->step(); // the menu starts: a finished drive opens it on the debriefing
+    EXPECT_EQ(MenuScript::menuState, 7);
     GameObject* label = GameObject::Find("lastDriveText");
     ASSERT_NE(label, nullptr);
     EXPECT_NE(label->GetComponent<Text>()->text.find("failed"), std::string::npos);

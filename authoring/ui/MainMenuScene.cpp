@@ -1,16 +1,20 @@
-#include "authoring/drive/MainMenuScene.h"
+#include "authoring/ui/MainMenuScene.h"
 
 #include "authoring/drive/HudSprites.h"
+#include "authoring/ui/MenuSprites.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UIBindings.h"
+#include "engine/ui/UILayout.h"
 #include "engine/ui/Widgets.h"
 #include "game/drive/DriveResult.h"
 #include "game/drive/LevelManagement.h"
 #include "game/frontend/MenuScript.h"
+#include "game/frontend/SelectLanguage.h"
 #include "game/scoring/PenaltyManager.h"
-#include "game/services/PluginManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -149,40 +153,105 @@ void buildResults(GameObject* canvas) {
           total > 0 ? kRed : kValue);
 }
 
-void buildMainMenu(Scene&) {
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->tag = "MainCamera";
-    auto* cam = cameraObject->AddComponent<Camera>();
-    cam->clearFlags = CameraClear::SolidColor;
-    cam->backgroundColor = Color::bytes(10, 13, 22);
-
-    // One game-services wrapper for the whole run, kept across scene loads.
-    if (!GameObject::Find("PluginManager")) {
-        GameObject* services = GameObject::Create("PluginManager");
-        services->AddComponent<PluginManager>();
-        DontDestroyOnLoad(services);
-    }
-    GameObject::Create("LevelManagement")->AddComponent<LevelManagement>();
-
-    HudSprites::registerAll();
-    GameObject* canvas = GameObject::Create("MenuCanvas");
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<RectTransform>();
+// Until the debriefing's own layout is there, screen 7 is the results card of the last drive with
+// a Continue button.
+void buildStandInDebriefing(GameObject* canvas) {
+    GameObject* root = GameObject::Create("debriefScreens", canvas);
+    root->AddComponent<RectTransform>()->stretch();
+    GameObject* screen = GameObject::Create("MenuState7", root);
+    screen->AddComponent<RectTransform>()->stretch();
+    screen->SetActive(false);
 
     const Headline h = headline(hadDrive() ? DriveResult::result : Outcome::none);
     // The headline stands over the results card, the two centred together.
-    const float titleY = hadDrive() ? kCardY + cardHeight() / 2 + 120 : 30;
-    label("resultTitle", canvas, {0, titleY}, {1100, 80}, h.text, hadDrive() ? 54 : 84, h.color);
+    const float titleY = kCardY + cardHeight() / 2 + 120;
+    label("resultTitle", screen, {0, titleY}, {1100, 80}, h.text, 54, h.color);
     auto* accent =
-        widget("titleRule", canvas, {0.5f, 0.5f}, {0, titleY - (hadDrive() ? 46.0f : 64.0f)}, {320, 3})
-            ->AddComponent<Image>();
+        widget("titleRule", screen, {0.5f, 0.5f}, {0, titleY - 46}, {320, 3})->AddComponent<Image>();
     accent->color = Color(h.color.r, h.color.g, h.color.b, 0.6f);
     accent->raycastTarget = false;
-    label("lastDriveText", canvas, {0, titleY - 76}, {1160, 34}, summary(), 20, kCaption);
-    if (hadDrive()) buildResults(canvas);
+    label("lastDriveText", screen, {0, titleY - 76}, {1160, 34}, summary(), 20, kCaption);
+    buildResults(screen);
+
+    GameObject* go = widget("continueButton", screen, {0.5f, 0.5f}, {480, -310}, {220, 64});
+    auto* im = go->AddComponent<Image>();
+    im->sprite = Resources::Load<Texture>("menuPill");
+    im->color = kAmber;
+    auto* b = go->AddComponent<Button>();
+    b->onClick.push_back([] { UIBindings::invoke("MenuScript.nextButton", {}); });
+    auto* t = label("continueLabel", go, {0, 0}, {200, 40}, "CONTINUE", 22, Color::bytes(10, 13, 22));
+    t->font = "Bold";
+}
+
+// The layout at `path` under the canvas: true when it was built or is not there yet.
+bool loadMenuLayout(const std::string& path, GameObject* canvas) {
+    std::string why;
+    if (UILayout::resolvePath(path, &why).empty()) {
+        Log::info("menu layout not there yet, skipped: " + path);
+        return true;
+    }
+    std::string error;
+    if (!UILayout::load(path, canvas, &error)) {
+        Log::error("menu layout " + path + " failed to build: " + error);
+        return false;
+    }
+    return true;
+}
+
+void buildMainMenu(Scene&) {
+    // Orthographic, 10 world units high: a swipe of 2 world units is a fifth of the screen's
+    // height, whatever its pixels.
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    cameraObject->transform.setPosition({0, 0, -10});
+    auto* cam = cameraObject->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 5;
+    cam->clearFlags = CameraClear::SolidColor;
+    cam->backgroundColor = Color::bytes(10, 13, 22);
+
+    // The on-screen log, kept for the whole run once the menu has made it.
+    if (!GameObject::Find("CanvasLog")) GameObject::Create("CanvasLog");
+
+    MenuSprites::registerAll();
+    HudSprites::registerAll();
+    MenuScript::registerBindings();
+
+    GameObject* canvas = GameObject::Create("MenuCanvas");
+    auto* c = canvas->AddComponent<Canvas>();
+    c->referenceResolution = {1280, 720};
+    c->expand = true;
+    canvas->AddComponent<RectTransform>();
+    GameObject* backdrop = GameObject::Create("menuBackground", canvas);
+    backdrop->AddComponent<RectTransform>()->stretch();
+    auto* bg = backdrop->AddComponent<Image>();
+    bg->sprite = Resources::Load<Texture>("menuBackground");
+    bg->raycastTarget = false;
+
+    for (const std::string& path : menuLayouts()) {
+        if (path == "layouts/MenuDebrief.json" && UILayout::resolvePath(path).empty()) {
+            buildStandInDebriefing(canvas);
+            continue;
+        }
+        loadMenuLayout(path, canvas);
+    }
+
+    // The controller last: its start-up finds everything above.
+    GameObject* script = GameObject::Create("ScriptObject");
+    script->AddComponent<LevelManagement>();
+    script->AddComponent<SelectLanguage>();
+    script->AddComponent<MenuScript>();
 }
 
 } // namespace
+
+const std::vector<std::string>& menuLayouts() {
+    static const std::vector<std::string> paths = {"layouts/MenuHome.json",    "layouts/MenuCareer.json",
+                                                   "layouts/MenuQuick.json",   "layouts/MenuStore.json",
+                                                   "layouts/MenuOptions.json", "layouts/MenuDebrief.json",
+                                                   "layouts/MenuLoading.json", "layouts/MenuFrame.json"};
+    return paths;
+}
 
 void registerMainMenuScene() {
     SceneManager::registerBuilder("MainMenu", buildMainMenu);
