@@ -19,6 +19,15 @@ class Image : public Graphic {
     // Radial360: 0 bottom, 1 right, 2 top, 3 left.
     int fillOrigin = 0;
     bool preserveAspect = false; // the sprite keeps its proportions, centred in the rectangle
+
+    // Nine-slice: sprite pixels at the left, bottom, right and top edges that keep their size
+    // while the middle stretches, so a rounded sprite fits any rectangle without bending its
+    // corners. Drawn `sliceScale` reference pixels per sprite pixel (0.5 for a sprite painted at
+    // twice the reference size); a rectangle smaller than its borders shrinks them in proportion.
+    // Horizontal and vertical fills cut the sliced image; a radial fill ignores the slice.
+    Vector4 slice{0, 0, 0, 0};
+    float sliceScale = 1;
+    bool isSliced() const { return sprite && (slice.x > 0 || slice.y > 0 || slice.z > 0 || slice.w > 0); }
 };
 
 } // namespace velmora

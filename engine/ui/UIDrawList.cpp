@@ -5,6 +5,7 @@
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UILine.h"
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
@@ -123,6 +124,8 @@ void UIDrawList::addItem(const UIItem& item) {
         addImage(*im, item);
     else if (auto* t = dynamic_cast<const Text*>(item.graphic))
         addText(*t, item);
+    else if (auto* l = dynamic_cast<const UILine*>(item.graphic))
+        addLine(*l, item);
 }
 
 void UIDrawList::addImage(const Image& image, const UIItem& item) {
@@ -150,6 +153,10 @@ void UIDrawList::addImage(const Image& image, const UIItem& item) {
                 lo.y = 1 - amount;
             else
                 hi.y = amount;
+        }
+        if (image.isSliced() && image.sprite->width > 0 && image.sprite->height > 0) {
+            addSliced(image, r, lo, hi, color, item);
+            return;
         }
         Vector2 units[4] = {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}};
         Vector2 pos[4], uv[4];
@@ -181,6 +188,87 @@ void UIDrawList::addImage(const Image& image, const UIItem& item) {
         uv.push_back(u);
     }
     addPolygon(pos.data(), uv.data(), pos.size(), color, image.sprite, clip);
+}
+
+SliceGrid SliceGrid::of(const Rect& r, Vector4 border, float scale, float spriteW, float spriteH) {
+    SliceGrid g;
+    // One axis: borders `a` and `c` sprite pixels of a sprite `spriteSize` long, on a span of the
+    // rectangle from `start`, `size` long.
+    auto axis = [scale](float start, float size, float a, float c, float spriteSize, float(&pos)[4],
+                        float(&uv)[4]) {
+        a = std::clamp(a, 0.0f, spriteSize);
+        c = std::clamp(c, 0.0f, spriteSize - a);
+        uv[0] = 0;
+        uv[1] = a / spriteSize;
+        uv[2] = 1 - c / spriteSize;
+        uv[3] = 1;
+        a *= scale;
+        c *= scale;
+        // Borders longer than the rectangle share it in their own proportions.
+        float span = std::abs(size);
+        if (a + c > span) {
+            float k = span / (a + c);
+            a *= k;
+            c *= k;
+        }
+        float dir = size < 0 ? -1.0f : 1.0f;
+        pos[0] = start;
+        pos[1] = start + dir * a;
+        pos[2] = start + size - dir * c;
+        pos[3] = start + size;
+    };
+    axis(r.x, r.width, border.x, border.z, spriteW, g.x, g.u);
+    axis(r.y, r.height, border.y, border.w, spriteH, g.y, g.v);
+    return g;
+}
+
+void UIDrawList::addSliced(const Image& image, const Rect& r, Vector2 lo, Vector2 hi, Color color,
+                           const UIItem& item) {
+    const Rect* clip = item.clipped ? &item.clip : nullptr;
+    SliceGrid g = SliceGrid::of(r, image.slice, std::max(0.0f, image.sliceScale), float(image.sprite->width),
+                                float(image.sprite->height));
+    // The fill cuts the grid: each cell keeps the part inside [lo, hi] of the rectangle.
+    float fx0 = r.x + lo.x * r.width, fx1 = r.x + hi.x * r.width;
+    float fy0 = r.y + lo.y * r.height, fy1 = r.y + hi.y * r.height;
+    if (fx0 > fx1) std::swap(fx0, fx1);
+    if (fy0 > fy1) std::swap(fy0, fy1);
+    auto cut = [](const float(&pos)[4], const float(&uv)[4], int i, float f0, float f1, float& p0, float& p1,
+                  float& t0, float& t1) {
+        float a = std::min(pos[i], pos[i + 1]), b = std::max(pos[i], pos[i + 1]);
+        p0 = std::max(a, f0);
+        p1 = std::min(b, f1);
+        if (p1 - p0 <= 1e-6f) return false;
+        auto at = [&](float p) { return uv[i] + (uv[i + 1] - uv[i]) * (p - pos[i]) / (pos[i + 1] - pos[i]); };
+        t0 = at(p0);
+        t1 = at(p1);
+        return true;
+    };
+    for (int j = 0; j < 3; ++j) {
+        float y0, y1, v0, v1;
+        if (!cut(g.y, g.v, j, fy0, fy1, y0, y1, v0, v1)) continue;
+        for (int i = 0; i < 3; ++i) {
+            float x0, x1, u0, u1;
+            if (!cut(g.x, g.u, i, fx0, fx1, x0, x1, u0, u1)) continue;
+            Vector2 pos[4] = {item.placement.toScreenPoint({x0, y0}), item.placement.toScreenPoint({x0, y1}),
+                              item.placement.toScreenPoint({x1, y1}), item.placement.toScreenPoint({x1, y0})};
+            Vector2 uv[4] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
+            addPolygon(pos, uv, 4, color, image.sprite, clip);
+        }
+    }
+}
+
+void UIDrawList::addLine(const UILine& line, const UIItem& item) {
+    Color color = line.drawColor();
+    if (color.a <= 0 || line.points.size() < 2) return;
+    const Rect* clip = item.clipped ? &item.clip : nullptr;
+    linePieces_.clear();
+    line.build(item.placement.local, linePieces_);
+    Vector2 pos[4];
+    for (const UILine::Piece& piece : linePieces_) {
+        for (int i = 0; i < piece.count; ++i)
+            pos[i] = item.placement.toScreenPoint(piece.p[i]);
+        addPolygon(pos, nullptr, size_t(piece.count), color, nullptr, clip);
+    }
 }
 
 void UIDrawList::addText(const Text& text, const UIItem& item) {

@@ -5,6 +5,7 @@
 // It is built without any GPU, so tests and the benchmark read the same list the renderer draws.
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/UILine.h"
 
 #include <cstdint>
 #include <vector>
@@ -35,6 +36,14 @@ struct UIDrawStats {
     size_t glyphs = 0;
 };
 
+// The lines of a nine-slice image: x and y in the rectangle's local reference pixels (left,
+// inner left, inner right, right; bottom ... top) with the sprite coordinates they take.
+struct SliceGrid {
+    float x[4], y[4], u[4], v[4];
+    // `border` left, bottom, right, top in sprite pixels, `scale` reference pixels per sprite pixel.
+    static SliceGrid of(const Rect& r, Vector4 border, float scale, float spriteW, float spriteH);
+};
+
 class UIDrawList {
   public:
     std::vector<UIVertex> vertices;
@@ -57,8 +66,12 @@ class UIDrawList {
 
   private:
     void addImage(const Image& image, const UIItem& item);
+    void addSliced(const Image& image, const Rect& r, Vector2 lo, Vector2 hi, Color color,
+                   const UIItem& item);
     void addText(const Text& text, const UIItem& item);
+    void addLine(const UILine& line, const UIItem& item);
     UIDrawCommand& commandFor(const TexturePtr& texture, const Rect* clip);
+    std::vector<UILine::Piece> linePieces_; // kept between lines to spare allocations
 };
 
 } // namespace velmora

@@ -39,11 +39,13 @@ const std::map<std::string, std::set<std::string>>& allowedKeys() {
     static const std::map<std::string, std::set<std::string>> keys = {
         {"node",
          {"name", "tag", "active", "layer", "rect", "canvas", "image", "text", "button", "slider", "toggle",
-          "scrollbar", "scrollRect", "mask", "verticalLayout", "horizontalLayout", "gridLayout", "children"}},
+          "scrollbar", "scrollRect", "mask", "verticalLayout", "horizontalLayout", "gridLayout", "children",
+          "line"}},
         {"rect", {"anchorMin", "anchorMax", "pivot", "pos", "size", "scale"}},
         {"canvas", {"sortingOrder", "referenceResolution", "match", "expand"}},
-        {"image", {"color", "sprite", "raycastTarget", "preserveAspect", "fill"}},
+        {"image", {"color", "sprite", "raycastTarget", "preserveAspect", "fill", "slice", "sliceScale"}},
         {"fill", {"method", "amount", "origin", "clockwise"}},
+        {"line", {"width", "points", "dash", "gap", "color", "raycastTarget"}},
         {"text", {"text", "font", "size", "color", "align", "wrap", "lineSpacing", "raycastTarget"}},
         {"button",
          {"onClick", "arg", "target", "onPointerDown", "onPointerUp", "interactable", "normalColor",
@@ -201,6 +203,15 @@ struct Checker {
                 string(im, "sprite", where);
                 boolean(im, "raycastTarget", where);
                 boolean(im, "preserveAspect", where);
+                numbers(im, "slice", 4, 4, where);
+                if (im.contains("slice") && im["slice"].is_array() &&
+                    std::any_of(im["slice"].begin(), im["slice"].end(),
+                                [](const json& e) { return e.is_number() && e.get<float>() < 0; }))
+                    error(where, "\"slice\" borders cannot be negative");
+                number(im, "sliceScale", where);
+                if (im.contains("sliceScale") && im["sliceScale"].is_number() &&
+                    !(im["sliceScale"].get<float>() > 0))
+                    error(where, "\"sliceScale\" must be above 0");
                 if (im.contains("sprite") && im["sprite"].is_string() &&
                     !Resources::Load<Texture>(im["sprite"].get<std::string>()))
                     missingSprites.insert(im["sprite"].get<std::string>());
@@ -213,6 +224,27 @@ struct Checker {
                         number(f, "origin", where);
                         boolean(f, "clockwise", where);
                     }
+                }
+            }
+        }
+        if (n.contains("line")) {
+            const json& l = n["line"];
+            keys(l, "line", where);
+            if (l.is_object()) {
+                for (const char* k : {"width", "dash", "gap"}) {
+                    number(l, k, where);
+                    if (l.contains(k) && l[k].is_number() && l[k].get<float>() < 0)
+                        error(where, std::string("\"") + k + "\" cannot be negative");
+                }
+                numbers(l, "color", 3, 4, where);
+                boolean(l, "raycastTarget", where);
+                if (l.contains("points")) {
+                    const json& p = l["points"];
+                    bool ok =
+                        p.is_array() && std::all_of(p.begin(), p.end(), [](const json& e) {
+                            return e.is_array() && e.size() == 2 && e[0].is_number() && e[1].is_number();
+                        });
+                    if (!ok) error(where, "\"points\" must be a list of [x, y] pairs");
                 }
             }
         }
@@ -433,6 +465,11 @@ GameObject* build(const json& n, GameObject* parent, std::vector<PendingValue>& 
         im->color = color(j, "color", im->color);
         im->raycastTarget = j.value("raycastTarget", true);
         im->preserveAspect = j.value("preserveAspect", false);
+        if (j.contains("slice")) {
+            const json& b = j["slice"];
+            im->slice = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+        }
+        im->sliceScale = j.value("sliceScale", 1.0f);
         if (j.contains("sprite")) {
             std::string name = j["sprite"].get<std::string>();
             im->sprite = Resources::Load<Texture>(name);
@@ -447,6 +484,18 @@ GameObject* build(const json& n, GameObject* parent, std::vector<PendingValue>& 
             im->fillOrigin = f.value("origin", 0);
             im->fillClockwise = f.value("clockwise", true);
         }
+    }
+    if (n.contains("line")) {
+        const json& j = n["line"];
+        auto* l = go->AddComponent<UILine>();
+        l->color = color(j, "color", l->color);
+        l->raycastTarget = j.value("raycastTarget", false);
+        l->width = j.value("width", l->width);
+        l->dash = j.value("dash", 0.0f);
+        l->gap = j.value("gap", 0.0f);
+        if (j.contains("points"))
+            for (const json& p : j["points"])
+                l->points.push_back({p[0].get<float>(), p[1].get<float>()});
     }
     if (n.contains("text")) {
         const json& j = n["text"];

@@ -8,9 +8,17 @@
 //                 "expand": false },
 //     "image": { "color": [255, 255, 255, 255], "sprite": "pauseIcon", "raycastTarget": true,
 //                "preserveAspect": false,
-//                "fill": { "method": "Radial360", "amount": 0.5, "origin": 2, "clockwise": true } },
+//                "fill": { "method": "Radial360", "amount": 0.5, "origin": 2, "clockwise": true },
+//                "slice": [24, 24, 24, 24], "sliceScale": 0.5 },
+//              (slice: nine-slice borders in sprite pixels, left, bottom, right, top, that keep
+//               their size while the middle stretches; sliceScale: reference pixels per sprite
+//               pixel, 1 unless given; see Image.h)
 //     "text": { "text": "0.0", "font": "TallLean", "size": 32, "color": [255, 207, 0, 255],
 //               "align": "MiddleRight", "wrap": true, "lineSpacing": 1, "raycastTarget": false },
+//     "line": { "width": 2, "points": [[0, 0], [0.5, 1], [1, 0.2]], "dash": 0, "gap": 0,
+//               "color": [134, 255, 0, 255], "raycastTarget": false },
+//              (points 0-1 across the rectangle, x right, y up; width, dash and gap in reference
+//               pixels; dash 0 is solid, gap 0 as long as a dash; see UILine.h)
 //     "button": { "onClick": "InputController.pauseCall", "arg": 0, "target": "ScriptObject",
 //                 "onPointerDown": ..., "onPointerUp": ..., "interactable": true,
 //                 "normalColor": [...], "pressedColor": [...], "disabledColor": [...],

@@ -32,5 +32,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UILine.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/VerticalLayoutGroup.h"

@@ -146,21 +146,91 @@ class MenuScript : public Component {
     // ==== career screens (MenuCareer.cpp)
     int tierCount = 1; // tier shown on the scenario screen, 1-3
 
+    // One built scenario button and the parts its stored state styles.
+    struct ScenarioButtonData {
+        Ref<GameObject> scenarioB; // the button ("scenarioButton" + b)
+        Ref<Text> scoreText;       // best score, completed scenarios only
+        Ref<Text> scenarioName;    // "Scenario " + b
+        Ref<Image> icon;           // locked or playable icon
+        Ref<GameObject> completed; // the completed mark
+    };
+    std::vector<ScenarioButtonData> scenarioB; // the buttons of the tier shown
+    Ref<GameObject> buttonSample;              // "Sample Scenario", the button template
+    Ref<GameObject> scenarioButtonsContent;    // "ScenarioButtonsContent"
+    // "stationPanel", "trainPanel", "weatherPanel", "timePanel": they scale together
+    std::array<Ref<GameObject>, 4> scenarioPanels;
+    Ref<GameObject> panelLocked, panelUnlocked, lockMenu, downloadMenu;
+    Ref<GameObject> ms2Scrollbar;
+    Ref<Text> tierName, tierValue, panelLockedValue;
+    Ref<Text> CfromValue, CtoValue, CstationValue, CtimeValue, CxpValue, CscenarioValue;
+    Ref<Image> CtrainImage, CweatherImage;
+    Ref<Text> CtrainText, CweatherText; // the train's number and the weather's name under the pictures
+    std::array<Ref<GameObject>, 4> CareerTierLock; // lock images over tier buttons 2 and 3
+    static constexpr float scaleFactor = 5;        // panel and list animations, scale per second
+
     void tierSelect(int tierPressed);
     void scenarioSelected(int clickedScenario);
     void careerStartUp();       // start-up step 7: the career screens' objects
     void enterScenarioScreen(); // entry action of screen 2
+    void ArrangeButtons();
     void destroyButtons();
+    void tierSwitch();
+    void MS2lockCheck();
+    void MS2LockOrganize();
+    void loadScenarioData(int a, int b);
     void refreshlockimage();
     void careerSwipe(int step); // +1 next tier, -1 previous
+    Routine panelScaling();
+    Routine scenarioScaling();
+    Coroutine panelRoutine_, listRoutine_; // the animation running, stopped before a new one
 
     // ==== quick mode (MenuQuick.cpp)
     bool QRflag = false; // a train-page slide is running
+    float origX = 0;     // the strip's x when the slide began
+    // One page of the train strip is one viewport wide: the strip slides by this much a page.
+    static constexpr float trainPageWidth = 1160;
+    Ref<GameObject> trainButtonParent;           // "trainButtonParent", the strip of pages
+    Ref<GameObject> trainN, trainP;              // previous and next page arrows
+    Ref<Text> MS3TierValue, previewText;         // "trainTierValue", "previewText"
+    Ref<GameObject> previewButton;               // "previewButton"
+    Ref<Image> previewImage;                     // "previewImage": the chosen train's picture
+    Ref<Text> previewName;                       // "previewName"
+    Ref<GameObject> previewLock;                 // "previewLock": over a locked train
+    Ref<Text> previewStatus;                     // "previewStatus": ready, download or locked
+    std::array<Ref<Image>, 5> pageDot;           // "pageDot" + 1-4, the page shown lit
+    std::array<Ref<GameObject>, 13> trainButton; // "trainButton" + 1-12
+    Ref<Text> carValue, weatherValue, timeValue, fromValue, toValue;
+    Ref<Image> freeRoamLight, weatherImage;
+    Ref<Text> freeRoamState;                    // "freeRoamState": ON or OFF beside the light
+    std::array<Ref<GameObject>, 4> route;       // route buttons "tier" + 1-3
+    std::array<Ref<GameObject>, 4> QRrouteLock; // lock images over route buttons 2 and 3
 
     void quickStartUp();           // start-up step 7: the stored set-up shown
     void enterTrainScreen();       // entry action of screen 3
     void enterConditionsScreen();  // entry action of screen 4
     void trainPageSwipe(int step); // +1 next page, -1 previous
+
+    // bound to the train and conditions screens' buttons
+    void selectTrain(int t);
+    void SeePreview();
+    void routeInit(int r);
+    void carNFunc();
+    void carPFunc();
+    void weatherNFunc();
+    void weatherPFunc();
+    void timeNFunc();
+    void timePFunc();
+    void fromNFunc();
+    void fromPFunc();
+    void toNFunc();
+    void toPFunc();
+    void freeRoamFunc();
+
+    void MS3LockOrganize();
+    void MS4lockCheck();
+    void MS4LockOrganize();
+    void showQuickSelection(); // every picker's value on its widgets
+    Routine QRtrainSwitch(int pos);
 
     // ==== options (MenuOptions.cpp)
     int optionState = 0; // option page or action last chosen; 0 the main page

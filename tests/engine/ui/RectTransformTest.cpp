@@ -10,6 +10,7 @@ struct RectCase {
     int screenW, screenH;
     Vector2 anchorMin, anchorMax, pivot, pos, size;
     Rect expected; // screen pixels
+    bool expand = false;
 };
 
 // Reference 1280 x 720, matching width and height half and half.
@@ -53,6 +54,47 @@ const RectCase kRectCases[] = {
      {100, 100},
      {1280 - 70.710678f, 360 - 70.710678f, 141.421356f, 141.421356f}},
     {"half size screen", 640, 360, {0, 1}, {0, 1}, {0, 1}, {20, -20}, {200, 100}, {10, 300, 100, 50}},
+    // Expand: the smaller ratio, so the whole reference box fits and the spare room goes to the edges.
+    {"expand, wide phone: height ratio 1.5",
+     2340,
+     1080,
+     {.5f, .5f},
+     {.5f, .5f},
+     {.5f, .5f},
+     {0, 0},
+     {100, 50},
+     {1095, 502.5f, 150, 75},
+     true},
+    {"expand, tall screen: width ratio 1, corner at the top",
+     1280,
+     1440,
+     {1, 1},
+     {1, 1},
+     {1, 1},
+     {-10, -20},
+     {200, 40},
+     {1070, 1380, 200, 40},
+     true},
+    {"expand, both ratios equal",
+     1920,
+     1080,
+     {1, 1},
+     {1, 1},
+     {1, 1},
+     {-10, -20},
+     {200, 40},
+     {1605, 990, 300, 60},
+     true},
+    {"expand, smaller than the reference",
+     640,
+     720,
+     {0, 0},
+     {0, 0},
+     {0, 0},
+     {10, 10},
+     {100, 100},
+     {5, 5, 50, 50},
+     true},
 };
 
 void expectRect(const Rect& got, const Rect& want, const char* what) {
@@ -71,6 +113,7 @@ TEST_F(RectLayout, AnchorsPivotsAndCanvasScale) {
         Screen::width = c.screenW;
         Screen::height = c.screenH;
         GameObject* canvas = makeCanvas();
+        canvas->GetComponent<Canvas>()->expand = c.expand;
         GameObject* w = GameObject::Create("w", canvas);
         auto* rt = w->AddComponent<RectTransform>();
         rt->anchorMin = c.anchorMin;

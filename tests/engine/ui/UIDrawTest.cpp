@@ -1,10 +1,12 @@
 #include "UITestSupport.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/platform/Bootstrap.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/UIDrawList.h"
+#include "engine/ui/UILayout.h"
 #include "engine/ui/gl/UIRenderSystemGL.h"
 
 #include <SDL.h>
@@ -306,4 +308,139 @@ TEST(UIBootstrap, StartedEngineDrawsCanvasesAfterThe3DFrame) {
     EXPECT_LT(px(240, 180)[2], 60);
     stopEngine();
     Screen::resetStatics();
+}
+
+namespace {
+
+// One drawn quad: its box on screen and in the sprite.
+struct DrawnQuad {
+    Rect pos, uv;
+};
+
+std::vector<DrawnQuad> quads(const UIDrawList& list) {
+    std::vector<DrawnQuad> out;
+    for (size_t i = 0; i + 3 < list.vertices.size(); i += 4) {
+        Vector2 p0{1e9f}, p1{-1e9f}, t0{1e9f}, t1{-1e9f};
+        for (size_t k = i; k < i + 4; ++k) {
+            p0 = glm::min(p0, list.vertices[k].pos);
+            p1 = glm::max(p1, list.vertices[k].pos);
+            t0 = glm::min(t0, list.vertices[k].uv);
+            t1 = glm::max(t1, list.vertices[k].uv);
+        }
+        out.push_back({{p0.x, p0.y, p1.x - p0.x, p1.y - p0.y}, {t0.x, t0.y, t1.x - t0.x, t1.y - t0.y}});
+    }
+    return out;
+}
+
+// The quad whose box starts at (x, y) and whose sprite box starts at (u, v), or nullptr.
+const DrawnQuad* quadAt(const std::vector<DrawnQuad>& qs, float x, float y) {
+    for (const DrawnQuad& q : qs)
+        if (std::abs(q.pos.x - x) < 0.01f && std::abs(q.pos.y - y) < 0.01f) return &q;
+    return nullptr;
+}
+
+struct SliceCase {
+    const char* what;
+    int screenW, screenH;
+    Vector2 size;     // reference pixels
+    float sliceScale; // reference pixels per sprite pixel
+    Vector4 expected; // drawn left, bottom, right, top borders in screen pixels
+    size_t quadCount; // empty cells are not drawn
+};
+
+// A 48 x 40 sprite with borders 12 left, 8 bottom, 16 right, 20 top: every side different, so a
+// swap of two shows.
+const SliceCase kSlices[] = {
+    {"wide button", 1280, 720, {200, 100}, 1, {12, 8, 16, 20}, 9},
+    {"tall card", 1280, 720, {40, 300}, 1, {12, 8, 16, 20}, 9},
+    {"exactly the borders: no middle", 1280, 720, {28, 28}, 1, {12, 8, 16, 20}, 4},
+    {"half the borders: they shrink in proportion", 1280, 720, {14, 14}, 1, {6, 4, 8, 10}, 4},
+    {"narrow only: only left and right shrink", 1280, 720, {7, 100}, 1, {3, 8, 4, 20}, 6},
+    {"screen 1.5x: borders scale with the canvas", 1920, 1080, {200, 100}, 1, {18, 12, 24, 30}, 9},
+    {"sprite painted at twice the size", 1280, 720, {200, 100}, 0.5f, {6, 4, 8, 10}, 9},
+};
+
+} // namespace
+
+TEST_F(UIDraw, NineSliceCornersKeepTheirSizeAndShrinkOnlyWhenTheyMustFit) {
+    auto sprite = std::make_shared<Texture>(48, 40);
+    const Vector4 border{12, 8, 16, 20};
+    for (const SliceCase& c : kSlices) {
+        Screen::width = c.screenW;
+        Screen::height = c.screenH;
+        GameObject* canvas = makeCanvas();
+        auto* im = makeWidget("card", canvas, {0, 0}, {100, 50}, c.size)->AddComponent<Image>();
+        im->sprite = sprite;
+        im->slice = border;
+        im->sliceScale = c.sliceScale;
+        UIDrawList list;
+        list.buildFromScene();
+        auto qs = quads(list);
+        EXPECT_EQ(qs.size(), c.quadCount) << c.what;
+        Rect r = im->gameObject()->GetComponent<RectTransform>()->screenRect();
+        float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+        const float l = c.expected.x, b = c.expected.y, rt = c.expected.z, t = c.expected.w;
+
+        // Each corner: where it is, its size, and that it shows the sprite's own corner.
+        struct Corner {
+            const char* name;
+            float x, y, w, h, u, v, uw, vh;
+        };
+        const Corner corners[] = {
+            {"bottom left", x0, y0, l, b, 0, 0, 12 / 48.f, 8 / 40.f},
+            {"bottom right", x1 - rt, y0, rt, b, 1 - 16 / 48.f, 0, 16 / 48.f, 8 / 40.f},
+            {"top left", x0, y1 - t, l, t, 0, 1 - 20 / 40.f, 12 / 48.f, 20 / 40.f},
+            {"top right", x1 - rt, y1 - t, rt, t, 1 - 16 / 48.f, 1 - 20 / 40.f, 16 / 48.f, 20 / 40.f},
+        };
+        for (const Corner& k : corners) {
+            const DrawnQuad* q = quadAt(qs, k.x, k.y);
+            ASSERT_NE(q, nullptr) << c.what << ": " << k.name;
+            EXPECT_NEAR(q->pos.width, k.w, 0.01f) << c.what << ": " << k.name;
+            EXPECT_NEAR(q->pos.height, k.h, 0.01f) << c.what << ": " << k.name;
+            EXPECT_NEAR(q->uv.x, k.u, 1e-4f) << c.what << ": " << k.name;
+            EXPECT_NEAR(q->uv.y, k.v, 1e-4f) << c.what << ": " << k.name;
+            EXPECT_NEAR(q->uv.width, k.uw, 1e-4f) << c.what << ": " << k.name;
+            EXPECT_NEAR(q->uv.height, k.vh, 1e-4f) << c.what << ": " << k.name;
+        }
+        // The pieces tile the rectangle: no gap, no overlap.
+        EXPECT_NEAR(area(list), r.width * r.height, 0.05f) << c.what;
+        Destroy(canvas);
+        world.step();
+    }
+}
+
+TEST_F(UIDraw, NineSliceFromALayoutAndCutByAFill) {
+    Resources::Register<Texture>("sliceCard", std::make_shared<Texture>(48, 40));
+    std::string error;
+    GameObject* root = UILayout::load(R"({ "name": "C", "canvas": {}, "children": [
+        { "name": "bar", "rect": { "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                   "pos": [100, 100], "size": [200, 100] },
+          "image": { "sprite": "sliceCard", "slice": [12, 8, 16, 20], "sliceScale": 0.5,
+                     "fill": { "method": "Horizontal", "amount": 0.5 } } } ] })",
+                                      nullptr, &error);
+    ASSERT_NE(root, nullptr) << error;
+    auto* im = GameObject::Find("bar")->GetComponent<Image>();
+    EXPECT_EQ(im->slice, Vector4(12, 8, 16, 20));
+    EXPECT_EQ(im->sliceScale, 0.5f);
+
+    // Half filled: the left column and half the middle, the right border not drawn.
+    UIDrawList list;
+    list.buildFromScene();
+    auto qs = quads(list);
+    EXPECT_EQ(qs.size(), 6u);
+    float maxX = 0, maxU = 0;
+    for (const DrawnQuad& q : qs) {
+        maxX = std::max(maxX, q.pos.x + q.pos.width);
+        maxU = std::max(maxU, q.uv.x + q.uv.width);
+    }
+    EXPECT_NEAR(maxX, 200, 0.01f);
+    EXPECT_LT(maxU, 1 - 16 / 48.f);
+    EXPECT_NEAR(area(list), 100 * 100, 0.05f);
+    ASSERT_NE(quadAt(qs, 100, 100), nullptr);
+    EXPECT_NEAR(quadAt(qs, 100, 100)->pos.width, 6, 0.01f);
+
+    // Filled all the way, it is the whole nine-slice again.
+    im->fillAmount = 1;
+    list.buildFromScene();
+    EXPECT_EQ(quads(list).size(), 9u);
 }

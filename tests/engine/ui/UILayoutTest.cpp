@@ -148,6 +148,12 @@ TEST_F(Layouts, BadDataIsReportedNotGuessed) {
         {"two widgets", R"({ "name": "a", "button": {}, "toggle": {} })", "only one of button"},
         {"binding without op", R"({ "name": "a", "button": { "onClick": { "arg": 1 } } })",
          "a binding needs \"op\""},
+        {"three slice borders", R"({ "name": "a", "image": { "slice": [4, 4, 4] } })",
+         "\"slice\" must be a list of 4 numbers"},
+        {"negative slice border", R"({ "name": "a", "image": { "slice": [4, -1, 4, 4] } })",
+         "\"slice\" borders cannot be negative"},
+        {"zero slice scale", R"({ "name": "a", "image": { "slice": [4, 4, 4, 4], "sliceScale": 0 } })",
+         "\"sliceScale\" must be above 0"},
     };
     for (const Case& c : cases) {
         std::string error;
