@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
         if (driving && opt.headless && opt.run.maxSeconds <= 0 && Time::time > kHeadlessDriveCap)
             return false;
         if (menuRun && (menuRun->failed() || menuRun->done())) return false;
-        if (menuRun && menuFirst && firstFrameShot && app::MenuRun::menuShown()) return false;
+        if (menuRun && menuFirst && firstFrameShot && app::MenuRun::menuReady()) return false;
         if (!driving && !menuRun && !opt.screenshot.empty() && opt.frames <= 0 && frames >= 1) return false;
         return true;
     };

@@ -35,8 +35,9 @@ MenuRun* MenuRun::create() {
     return g->AddComponent<MenuRun>();
 }
 
-bool MenuRun::menuShown() {
+bool MenuRun::menuReady() {
     if (SceneManager::activeSceneName() != "MainMenu" || MenuScript::menuState == 9) return false;
+    if (MenuScript::scaling || MenuScript::swiping || MenuScript::debriefing) return false;
     GameObject* so = GameObject::Find("ScriptObject");
     if (!so || !so->GetComponent<MenuScript>()) return false;
     // The start-up has run: of the ten screens only the current one is shown.
@@ -124,16 +125,18 @@ void MenuRun::recordEnd() {
 }
 
 void MenuRun::noteMenu() {
-    const bool shown = menuShown();
-    if (shown && !menuWasShown_) {
-        // What the start-up bench waits for: the first frame the menu takes input.
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now() - startedAt)
-                            .count();
-        Log::info("menu ready: screen " + std::to_string(MenuScript::menuState) + " takes input, " +
-                  std::to_string(ms) + " ms after the start");
+    // Once per visit of the menu: what the start-up bench waits for is the first of them.
+    if (SceneManager::activeSceneName() != "MainMenu") {
+        readyLogged_ = false;
+        return;
     }
-    menuWasShown_ = shown;
+    if (readyLogged_ || !menuReady()) return;
+    readyLogged_ = true;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startedAt)
+            .count();
+    Log::info("menu ready: screen " + std::to_string(MenuScript::menuState) + " takes input, " +
+              std::to_string(ms) + " ms after the start");
 }
 
 std::string MenuRun::where(const MenuStep& s) const {
@@ -145,7 +148,7 @@ void MenuRun::playScript() {
     // The script's clock runs on through a paused drive: its seconds are the frames' own.
     const double now = Time::unscaledTime;
     if (!readySeen_) {
-        if (!menuShown()) {
+        if (!menuReady()) {
             if (now > readyLimit) fail("the menu did not take input within " + seconds(readyLimit));
             return;
         }
@@ -167,7 +170,7 @@ void MenuRun::playScript() {
     }
     // The last line is done: the run ends once no drive runs and the menu takes input again,
     // its debriefing count-up over.
-    if (!session_ && menuShown() && !MenuScript::debriefing) {
+    if (!session_ && menuReady()) {
         settled_ = true;
     } else if (now - since_ > waitLimit) {
         fail("the menu did not settle within " + seconds(waitLimit) + " after the last line");
@@ -217,7 +220,7 @@ bool MenuRun::lineDone(const MenuStep& s) {
     case MenuStep::Autopilot:
         return true;
     case MenuStep::WaitScreen:
-        if (menuShown() && MenuScript::menuState == s.screen) return true;
+        if (menuReady() && MenuScript::menuState == s.screen) return true;
         if (Time::unscaledTime - lineAt_ > waitLimit)
             fail(where(s) + "screen " + std::to_string(s.screen) + " was not shown within " +
                  seconds(waitLimit) + " (the menu is on screen " + std::to_string(MenuScript::menuState) +

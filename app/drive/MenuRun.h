@@ -35,8 +35,9 @@ class MenuRun : public Component {
     // When the program started: the ready line says how long the menu took to take input.
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 
-    // The menu scene shows one screen and takes input (not the loading screen).
-    static bool menuShown();
+    // The menu scene shows one screen (not the loading screen) and takes input: no panel, list
+    // or count-up animation is under way.
+    static bool menuReady();
     // Creates the run's object with the component, kept across scene loads.
     static MenuRun* create();
 
@@ -67,9 +68,9 @@ class MenuRun : public Component {
     std::vector<nlohmann::json> drives_;
     bool scoresPending_ = false; // the last record waits for its debriefing
     std::string lastScene_;
-    bool readySeen_ = false; // the menu took input once: the script may begin
-    bool menuWasShown_ = false;
-    size_t next_ = 0; // script line under way or next
+    bool readySeen_ = false;   // the menu took input once: the script may begin
+    bool readyLogged_ = false; // this visit of the menu has said it is ready
+    size_t next_ = 0;          // script line under way or next
     bool lineStarted_ = false;
     double since_ = 0;  // run clock when the previous line was done
     double lineAt_ = 0; // run clock when this line started
