@@ -15,7 +15,7 @@ Canvas::Canvas() {
 
 Canvas::Canvas(const Canvas& o)
     : Component(o), sortingOrder(o.sortingOrder), referenceResolution(o.referenceResolution),
-      matchWidthOrHeight(o.matchWidthOrHeight), expand(o.expand) {
+      matchWidthOrHeight(o.matchWidthOrHeight), expand(o.expand), keyboardNavigation(o.keyboardNavigation) {
     all_.push_back(this);
 }
 

@@ -22,6 +22,9 @@ class Canvas : public Component {
     // Expand: the smaller of the two ratios, so the whole reference box is always on screen and
     // the spare width or height goes to whatever is anchored to the edges (menus).
     bool expand = false;
+    // Arrow keys, Tab and Return move between and press this canvas tree's widgets (menus; see
+    // UIFocus). Off for HUDs, whose keys belong to the game.
+    bool keyboardNavigation = false;
     float scaleFactor() const; // screen pixels per reference pixel
 
     bool isRootCanvas() const;

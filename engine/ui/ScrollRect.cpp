@@ -93,6 +93,32 @@ void ScrollRect::scrollBy(Vector2 delta) {
     }
 }
 
+void ScrollRect::scrollToShow(const GameObject& child) {
+    GameObject* v = below(*gameObject(), viewport);
+    if (!v) return;
+    WidgetPlacement pv = RectTransform::placementOf(*v);
+    WidgetPlacement pc = RectTransform::placementOf(child);
+    glm::mat3 toView = glm::inverse(pv.toScreen);
+    auto corners = pc.screenCorners();
+    Vector2 lo = Vector2(toView * glm::vec3(corners[0], 1)), hi = lo;
+    for (const Vector2& s : corners) {
+        Vector2 p = Vector2(toView * glm::vec3(s, 1));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    Vector2 viewLo{pv.local.x, pv.local.y}, viewHi = viewLo + Vector2(pv.local.width, pv.local.height);
+    Vector2 delta{0};
+    for (int axis = 0; axis < 2; ++axis) {
+        // Taller than the view: its top (or left) edge in view.
+        bool tooBig = hi[axis] - lo[axis] > viewHi[axis] - viewLo[axis];
+        if (axis == 1 ? (hi[1] > viewHi[1] || tooBig) : (lo[0] < viewLo[0] || tooBig))
+            delta[axis] = axis == 1 ? viewHi[1] - hi[1] : viewLo[0] - lo[0];
+        else if (axis == 1 ? lo[1] < viewLo[1] : hi[0] > viewHi[0])
+            delta[axis] = axis == 1 ? viewLo[1] - lo[1] : viewHi[0] - hi[0];
+    }
+    if (delta != Vector2(0)) scrollBy(delta);
+}
+
 Scrollbar* ScrollRect::bar(int axis) const {
     const std::string& path = axis == 0 ? horizontalScrollbar : verticalScrollbar;
     if (path.empty()) return nullptr;

@@ -26,6 +26,8 @@ class ScrollRect : public PointerTarget, public Registered<ScrollRect> {
     void setHorizontalNormalizedPosition(float n);
     // Moves the content by `delta` reference pixels of the viewport, within its ends.
     void scrollBy(Vector2 delta);
+    // Scrolls the least that brings `child` (an object inside the content) wholly into view.
+    void scrollToShow(const GameObject& child);
     // Keeps the scroll bars and the content in step (the UI system does so each frame).
     void sync();
 

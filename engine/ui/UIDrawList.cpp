@@ -4,7 +4,9 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIFocus.h"
 #include "engine/ui/UILine.h"
 #include "engine/ui/UISystem.h"
 
@@ -115,8 +117,22 @@ void UIDrawList::addTriangle(const Vector2 pos[3], const Vector2 uv[3], const Co
 
 void UIDrawList::buildFromScene() {
     clear();
-    for (const UIItem& item : UISystem::collectItems())
-        addItem(item);
+    auto items = UISystem::collectItems();
+    // The focus ring goes on top of its widget's canvas, under any canvas above that one.
+    UISystem* ui = UISystem::get();
+    Selectable* focused = ui && ui->focus().ringShown() ? ui->focus().focused() : nullptr;
+    WidgetPlacement ring;
+    size_t ringAfter = items.size();
+    if (focused) {
+        ring = RectTransform::placementOf(*focused->gameObject());
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].placement.canvas == ring.canvas) ringAfter = i;
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        addItem(items[i]);
+        if (focused && i == ringAfter) addFocusRing(ring);
+    }
+    if (focused && ringAfter == items.size()) addFocusRing(ring);
 }
 
 void UIDrawList::addItem(const UIItem& item) {
@@ -224,9 +240,14 @@ SliceGrid SliceGrid::of(const Rect& r, Vector4 border, float scale, float sprite
 
 void UIDrawList::addSliced(const Image& image, const Rect& r, Vector2 lo, Vector2 hi, Color color,
                            const UIItem& item) {
-    const Rect* clip = item.clipped ? &item.clip : nullptr;
-    SliceGrid g = SliceGrid::of(r, image.slice, std::max(0.0f, image.sliceScale), float(image.sprite->width),
-                                float(image.sprite->height));
+    addSlicedRect(image.sprite, r, image.slice, std::max(0.0f, image.sliceScale), lo, hi, color,
+                  item.placement, item.clipped ? &item.clip : nullptr);
+}
+
+void UIDrawList::addSlicedRect(const TexturePtr& sprite, const Rect& r, Vector4 border, float scale,
+                               Vector2 lo, Vector2 hi, Color color, const WidgetPlacement& placement,
+                               const Rect* clip) {
+    SliceGrid g = SliceGrid::of(r, border, scale, float(sprite->width), float(sprite->height));
     // The fill cuts the grid: each cell keeps the part inside [lo, hi] of the rectangle.
     float fx0 = r.x + lo.x * r.width, fx1 = r.x + hi.x * r.width;
     float fy0 = r.y + lo.y * r.height, fy1 = r.y + hi.y * r.height;
@@ -249,12 +270,22 @@ void UIDrawList::addSliced(const Image& image, const Rect& r, Vector2 lo, Vector
         for (int i = 0; i < 3; ++i) {
             float x0, x1, u0, u1;
             if (!cut(g.x, g.u, i, fx0, fx1, x0, x1, u0, u1)) continue;
-            Vector2 pos[4] = {item.placement.toScreenPoint({x0, y0}), item.placement.toScreenPoint({x0, y1}),
-                              item.placement.toScreenPoint({x1, y1}), item.placement.toScreenPoint({x1, y0})};
+            Vector2 pos[4] = {placement.toScreenPoint({x0, y0}), placement.toScreenPoint({x0, y1}),
+                              placement.toScreenPoint({x1, y1}), placement.toScreenPoint({x1, y0})};
             Vector2 uv[4] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
-            addPolygon(pos, uv, 4, color, image.sprite, clip);
+            addPolygon(pos, uv, 4, color, sprite, clip);
         }
     }
+}
+
+void UIDrawList::addFocusRing(const WidgetPlacement& placement) {
+    const float m = UIFocus::kRingMargin, b = UIFocus::kRingBorder;
+    Rect r = placement.local;
+    // Grown outwards on each side, whichever way the rectangle runs.
+    float sx = r.width < 0 ? -1.0f : 1.0f, sy = r.height < 0 ? -1.0f : 1.0f;
+    r = {r.x - sx * m, r.y - sy * m, r.width + 2 * sx * m, r.height + 2 * sy * m};
+    addSlicedRect(UIFocus::ringSprite(), r, {b, b, b, b}, UIFocus::kRingSpriteScale, {0, 0}, {1, 1},
+                  UIFocus::ringColor, placement, nullptr);
 }
 
 void UIDrawList::addLine(const UILine& line, const UIItem& item) {

@@ -15,6 +15,7 @@ namespace velmora {
 class Image;
 class Text;
 struct UIItem;
+struct WidgetPlacement;
 
 struct UIVertex {
     Vector2 pos;
@@ -68,6 +69,9 @@ class UIDrawList {
     void addImage(const Image& image, const UIItem& item);
     void addSliced(const Image& image, const Rect& r, Vector2 lo, Vector2 hi, Color color,
                    const UIItem& item);
+    void addSlicedRect(const TexturePtr& sprite, const Rect& r, Vector4 border, float scale, Vector2 lo,
+                       Vector2 hi, Color color, const WidgetPlacement& placement, const Rect* clip);
+    void addFocusRing(const WidgetPlacement& placement);
     void addText(const Text& text, const UIItem& item);
     void addLine(const UILine& line, const UIItem& item);
     UIDrawCommand& commandFor(const TexturePtr& texture, const Rect* clip);

@@ -42,7 +42,7 @@ const std::map<std::string, std::set<std::string>>& allowedKeys() {
           "scrollbar", "scrollRect", "mask", "verticalLayout", "horizontalLayout", "gridLayout", "children",
           "line"}},
         {"rect", {"anchorMin", "anchorMax", "pivot", "pos", "size", "scale"}},
-        {"canvas", {"sortingOrder", "referenceResolution", "match", "expand"}},
+        {"canvas", {"sortingOrder", "referenceResolution", "match", "expand", "navigation"}},
         {"image", {"color", "sprite", "raycastTarget", "preserveAspect", "fill", "slice", "sliceScale"}},
         {"fill", {"method", "amount", "origin", "clockwise"}},
         {"line", {"width", "points", "dash", "gap", "color", "raycastTarget"}},
@@ -193,6 +193,7 @@ struct Checker {
                 numbers(c, "referenceResolution", 2, 2, where);
                 number(c, "match", where);
                 boolean(c, "expand", where);
+                boolean(c, "navigation", where);
             }
         }
         if (n.contains("image")) {
@@ -458,6 +459,7 @@ GameObject* build(const json& n, GameObject* parent, std::vector<PendingValue>& 
         canvas->referenceResolution = vec2(c, "referenceResolution", canvas->referenceResolution);
         canvas->matchWidthOrHeight = c.value("match", canvas->matchWidthOrHeight);
         canvas->expand = c.value("expand", canvas->expand);
+        canvas->keyboardNavigation = c.value("navigation", canvas->keyboardNavigation);
     }
     if (n.contains("image")) {
         const json& j = n["image"];

@@ -5,7 +5,8 @@
 //     "rect": { "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
 //               "pos": [-20, -20], "size": [96, 96], "scale": [1, 1] },     (or "rect": "stretch")
 //     "canvas": { "sortingOrder": 1, "referenceResolution": [1280, 720], "match": 0.5,
-//                 "expand": false },
+//                 "expand": false, "navigation": false },
+//              (navigation: arrows, Tab and Return move between and press the widgets, see UIFocus.h)
 //     "image": { "color": [255, 255, 255, 255], "sprite": "pauseIcon", "raycastTarget": true,
 //                "preserveAspect": false,
 //                "fill": { "method": "Radial360", "amount": 0.5, "origin": 2, "clockwise": true },

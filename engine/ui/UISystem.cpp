@@ -105,6 +105,12 @@ PointerTarget* UISystem::targetAt(Vector2 screen) {
     return g ? handlerFor(g->gameObject()) : nullptr;
 }
 
+PointerTarget* UISystem::targetAt(const std::vector<UIItem>& items, Vector2 screen) {
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (hits(*it, screen)) return handlerFor(it->graphic->gameObject());
+    return nullptr;
+}
+
 bool UISystem::widgetCenter(GameObject& go, Vector2& at) {
     if (!go.activeInHierarchy() || go.isPendingDestroy()) return false;
     PointerTarget* target = handlerFor(&go);
@@ -119,6 +125,7 @@ bool UISystem::widgetCenter(GameObject& go, Vector2& at) {
 
 void UISystem::beginFrame() {
     routePointers();
+    focus_.update();
     refreshWidgets();
 }
 

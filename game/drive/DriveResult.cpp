@@ -2,6 +2,7 @@
 
 #include "game/drive/Game.h"
 #include "game/frontend/MenuScript.h"
+#include "game/route/SignalManager.h"
 #include "game/scoring/CompletionManager.h"
 #include "game/scoring/MessageSystem.h"
 #include "game/scoring/PenaltyManager.h"
@@ -85,6 +86,28 @@ void DriveResult::resetStatics() {
     result = Outcome::none;
     stops.clear();
     boarded = 0;
+    samples.clear();
+    stationMarks.clear();
+    signalMarks.clear();
+    kmph = true;
+    firstSampleAt_ = 0;
+}
+
+void DriveResult::noteRunning(double now, float position, int speed, int limit) {
+    if (samples.empty()) {
+        firstSampleAt_ = now;
+        kmph = Game::unit != 0;
+        for (int st = Game::startingStation; st <= Game::endingStation; ++st)
+            if (Game::stationSlot(st) == st && st > 0)
+                stationMarks.push_back({st, Game::markOf(Game::route, Game::spline, st)});
+        if (SignalManager* signals = Game::signalManager)
+            for (const Ref<Signal>& s : signals->routeSignal)
+                if (s) signalMarks.push_back({static_cast<int>(s->signalType), s->position});
+    }
+    // Game time is summed in floating point: a second that is due lands within a hair of it.
+    const double due = firstSampleAt_ + static_cast<double>(samples.size());
+    if (!samples.empty() && now < due - 1e-6) return;
+    samples.push_back({static_cast<float>(now - firstSampleAt_), position, speed, limit});
 }
 
 void DriveResult::noteBoarded() {

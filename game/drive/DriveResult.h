@@ -29,6 +29,29 @@ class DriveResult {
     static inline std::vector<Stop> stops;
     static inline int boarded = 0; // figures that boarded this drive
 
+    // ---- the drive as driven, for the debriefing's plot: metres along the travelled spline
+    struct Sample {
+        float time = 0;     // game seconds since the drive began to run
+        float position = 0; // the train's front
+        int speed = 0;      // as the HUD showed it, in the drive's unit
+        int limit = 0;      // the limit in force, same unit
+    };
+    struct StationMark {
+        int station = 0; // numbered in the direction of travel
+        float position = 0;
+    };
+    struct SignalMark {
+        int type = 0; // 0 station, 1 intermediate, 2 caution signal
+        float position = 0;
+    };
+    static inline std::vector<Sample> samples;           // one per second of game time while the drive runs
+    static inline std::vector<StationMark> stationMarks; // the drive's stations, first to last
+    static inline std::vector<SignalMark> signalMarks;   // the signals of the travelled direction
+    static inline bool kmph = true;                      // the unit of the samples
+    // Each frame of a running drive, at game time `now`: a sample once a second has passed since
+    // the last (the first at once); the first also notes the stations and signals.
+    static void noteRunning(double now, float position, int speed, int limit);
+
     // A figure reached a door of the player's train and boarded (at the last recorded stop).
     static void noteBoarded();
 
@@ -46,6 +69,7 @@ class DriveResult {
     static void resetStatics();
 
   private:
+    static inline double firstSampleAt_ = 0;
     static inline const bool staticsRegistered_ =
         Statics::registerReset(StaticsKind::Session, "DriveResult", &DriveResult::resetStatics);
 };

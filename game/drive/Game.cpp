@@ -324,6 +324,9 @@ void Game::Update() {
         limitDistance = mark + 400 - signals.trainPos;
         stationDistance = std::fabs(mark - signals.trainPos);
         if (hud.distanceText) hud.distanceText->text = std::to_string(static_cast<int>(stationDistance));
+        if (throttleManager)
+            DriveResult::noteRunning(Time::time, signals.trainPos, throttleManager->speed,
+                                     throttleManager->limit);
 
         if (stationDistance > 15 && stationDistance < 300) {
             if (!blinkFlag) {

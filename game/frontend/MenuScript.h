@@ -233,15 +233,79 @@ class MenuScript : public Component {
     Routine QRtrainSwitch(int pos);
 
     // ==== options (MenuOptions.cpp)
-    int optionState = 0; // option page or action last chosen; 0 the main page
+    int optionState = 0;                       // option page or action last chosen; 0 the main page
+    std::array<Ref<GameObject>, 7> optionMenu; // pages "optionMenu" + 0-6
+    std::array<Ref<Button>, 12> optionButton;  // "optionButton" + 1-11; 0 stays empty
+    using OptionPair = std::array<Ref<Button>, 2>; // scene objects name + 0, name + 1
+    OptionPair hint, autohide, stopAid, tutorial, unit, braking, graphics, playService;
+    Ref<Slider> engine, master;   // "engine", "master"
+    Ref<Text> engineV, masterV;   // "engineValue", "masterValue"
+    bool sliderFlag = false;      // the sliders have been loaded from the store
+    std::array<Ref<Toggle>, 7> angle; // camera views "angle" + 0-6
+    bool angleFlag = false;           // the toggles have been loaded from the store
+    Ref<GameObject> languageMenu;     // "LanguageMenu"
+    static constexpr Color pairOff = Color::bytes(54, 54, 54, 255); // the pair's unlit button
+
+    // Build settings: the pages and the address the option actions open.
+    static constexpr std::string_view rateUrl = "https://store.velmora-game.example/app/velmora";
+    static constexpr std::string_view socialUrl = "https://social.velmora-game.example/velmora";
+    static constexpr std::string_view otherGamesUrl[2] = {"https://velmora-game.example/games",
+                                                          "https://store.velmora-game.example/dev/velmora"};
+    static constexpr std::string_view privacyUrl = "https://velmora-game.example/privacy";
+    static constexpr std::string_view supportAddress = "support@velmora-game.example";
 
     void optionsStartUp(); // start-up step 7: options set up, page 0
     void switchOption(int i);
+    // bound to the pairs' buttons, i = 0 or 1
+    void optionToggleHint(int i);
+    void optionToggleAutohide(int i);
+    void optionToggleStopAid(int i);
+    void optionToggleTutorial(int i);
+    void optionToggleUnit(int i);
+    void optionToggleBraking(int i);
+    void optionToggleGraphics(int i);
+    void optionTogglePlayService(int i);
+    void OnSliderChange(); // either slider moved; the first call loads them
+    void OnAngleChange();  // any view toggled; the first call loads them
+    void showLangSelection();
+    void hideLangSelection();
+    // internal
+    void buttonClickDown(OptionPair& b, int i);
+    void optionButtonInit();
+    // The issue report as a "mailto:" link to the support address.
+    static std::string issueReportMail();
+    // Text escaped for a URL: unreserved characters kept, everything else percent-coded.
+    static std::string MyEscapeURL(const std::string& text);
 
     // ==== debriefing and career progress (MenuDebrief.cpp)
+    static constexpr int platform = 1; // the store platform of this build
+    // Leaderboards [platform][game type]: column 1 career experience, column 2 drives completed.
+    static constexpr std::string_view leaderboardIDs[2][3] = {
+        {"", "CareerXP", "SimCompleted"},
+        {"", "velmora.leaderboard.career_xp", "velmora.leaderboard.sims_completed"}};
+    CareerProgress::Scores debriefScores; // the drive's figures as the count-up shows them
+    int careerLevel = 0, previousTotal = 0; // the meter before this drive
+    int difference = 0, overflow = 0;
+    int circleOldMax = 0, circleNewMax = 0, circleOldCurrent = 0;
+    bool lerping = false; // a meter animation is running
+    Ref<GameObject> xpMeter, playMeter;
+    Ref<Image> circleOld, circleNew, playCircle; // "CircleBar - Old", "CircleBar - New", "playCircle"
+    Ref<GameObject> continueButton, penaltyButton, leaderboardButton;
+
     void debriefStartUp();  // start-up step 7: the debriefing's objects
     void enterDebriefing(); // entry action of screen 7
     void unlockTier();      // the tier-unlock check with its toast and lock images
+    // bound to the debriefing and penalty screens
+    void leaderboardFunc();
+    void penaltyBoxFunc();
+    void penaltyBackFunc();
+    // the count-up and the meters
+    Routine xpValueCalculation();
+    Routine xpMeterCalculation(CareerProgress::Debriefing result);
+    Routine playMeterCalculation(CareerProgress::Debriefing result);
+    Routine lerpMeter(Ref<Image> circle, float current, float target, float max);
+    void drawDrivePlot(); // speed and limit against distance, from the drive's samples
+    void showDebriefButtons(bool shown);
 
   private:
     Routine startUp();

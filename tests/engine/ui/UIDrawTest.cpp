@@ -444,3 +444,53 @@ TEST_F(UIDraw, NineSliceFromALayoutAndCutByAFill) {
     list.buildFromScene();
     EXPECT_EQ(quads(list).size(), 9u);
 }
+
+TEST_F(UIDrawGL, NineSliceLineAndFocusRingOnScreen) {
+    ASSERT_TRUE(installUIRendererGL());
+    // A 32 x 32 white sprite with round corners of radius 12 (transparent outside).
+    auto round = std::make_shared<Texture>(32, 32, Color(1, 1, 1, 0));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            Vector2 p{x + 0.5f, y + 0.5f};
+            Vector2 q = glm::clamp(p, Vector2(12), Vector2(20));
+            round->setPixel(x, y, Color(1, 1, 1, glm::length(p - q) <= 12 ? 1.0f : 0.0f));
+        }
+    GameObject* canvas = makeCanvas();
+    canvas->GetComponent<Canvas>()->referenceResolution = {320, 240};
+    canvas->GetComponent<Canvas>()->keyboardNavigation = true;
+    // A wide card: its corners stay round with a 12 pixel radius, not stretched to 200 x 60.
+    GameObject* card = makeWidget("card", canvas, {0, 1}, {110, -40}, {200, 60});
+    auto* im = card->AddComponent<Image>();
+    im->sprite = round;
+    im->slice = {12, 12, 12, 12};
+    im->color = Color::bytes(0, 0, 255);
+    auto* button = card->AddComponent<Button>();
+    // A green plot along the bottom.
+    GameObject* plot = makeWidget("plot", canvas, {0.5f, 0}, {0, 50}, {300, 60});
+    auto* line = plot->AddComponent<UILine>();
+    line->points = {{0, 0}, {0.5f, 1}, {1, 0}};
+    line->width = 4;
+    line->color = Color::bytes(0, 255, 0);
+
+    UISystem::get()->focus().setFocus(button, true);
+    clear();
+    world.step();
+    auto px = read();
+    auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * 320 + x) * 4]; };
+    // The card spans x 110-310, y 140-200 (rows bottom up).
+    EXPECT_TRUE(dark(at(110, 140))) << "corner cut round";
+    EXPECT_TRUE(dark(at(309, 199)));
+    EXPECT_GT(at(113, 170)[2], 200) << "left edge filled at mid height";
+    EXPECT_GT(at(210, 141)[2], 200) << "bottom edge filled";
+    EXPECT_GT(at(118, 148)[2], 200) << "inside the corner's arc";
+    // The ring: amber 5 pixels outside the card's edge, nothing far from it.
+    const uint8_t* ring = at(210, 205);
+    EXPECT_GT(ring[0], 150);
+    EXPECT_GT(ring[1], 100);
+    EXPECT_LT(ring[2], 80);
+    EXPECT_TRUE(dark(at(210, 225)));
+    // The plot: its peak at the top middle of its rectangle (x 160, y 110), its feet at the bottom.
+    EXPECT_GT(at(160, 108)[1], 200);
+    EXPECT_GT(at(12, 51)[1], 100);
+    EXPECT_TRUE(dark(at(160, 70)));
+}
