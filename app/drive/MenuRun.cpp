@@ -125,12 +125,15 @@ void MenuRun::recordEnd() {
 }
 
 void MenuRun::noteMenu() {
-    // Once per visit of the menu: what the start-up bench waits for is the first of them.
     if (SceneManager::activeSceneName() != "MainMenu") {
+        readyFrames_ = 0;
         readyLogged_ = false;
         return;
     }
-    if (readyLogged_ || !menuReady()) return;
+    readyFrames_ = menuReady() ? readyFrames_ + 1 : 0;
+    // The frame before took input and has been drawn: the first such frame of each visit of the
+    // menu is logged, and the first of the run is what the start-up bench waits for.
+    if (readyFrames_ != 2 || readyLogged_) return;
     readyLogged_ = true;
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startedAt)
@@ -168,9 +171,9 @@ void MenuRun::playScript() {
         lineStarted_ = false;
         since_ = now;
     }
-    // The last line is done: the run ends once no drive runs and the menu takes input again,
-    // its debriefing count-up over.
-    if (!session_ && menuReady()) {
+    // The last line is done: the run ends once no drive runs and the menu has taken input again
+    // (its debriefing count-up over) for a frame that has been drawn.
+    if (!session_ && readyFrames_ >= 2) {
         settled_ = true;
     } else if (now - since_ > waitLimit) {
         fail("the menu did not settle within " + seconds(waitLimit) + " after the last line");

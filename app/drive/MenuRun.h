@@ -69,7 +69,8 @@ class MenuRun : public Component {
     bool scoresPending_ = false; // the last record waits for its debriefing
     std::string lastScene_;
     bool readySeen_ = false;   // the menu took input once: the script may begin
-    bool readyLogged_ = false; // this visit of the menu has said it is ready
+    int readyFrames_ = 0;      // frames in a row the menu has taken input
+    bool readyLogged_ = false; // this visit of the menu has said so
     size_t next_ = 0;          // script line under way or next
     bool lineStarted_ = false;
     double since_ = 0;  // run clock when the previous line was done
