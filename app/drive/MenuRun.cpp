@@ -39,7 +39,8 @@ bool MenuRun::menuReady() {
     if (SceneManager::activeSceneName() != "MainMenu" || MenuScript::menuState == 9) return false;
     if (MenuScript::scaling || MenuScript::swiping || MenuScript::debriefing) return false;
     GameObject* so = GameObject::Find("ScriptObject");
-    if (!so || !so->GetComponent<MenuScript>()) return false;
+    MenuScript* menu = so ? so->GetComponent<MenuScript>() : nullptr;
+    if (!menu || menu->QRflag) return false; // QRflag: a train page is sliding
     // The start-up has run: of the ten screens only the current one is shown.
     for (int i = 0; i < 10; ++i)
         if ((GameObject::Find("MenuState" + std::to_string(i)) != nullptr) != (i == MenuScript::menuState))
@@ -244,6 +245,13 @@ void MenuRun::interrupt(int signal) {
     if (!failure_.empty() || signal_ != 0) return;
     signal_ = signal;
     if (session_) session_->interrupt(signal);
+}
+
+void MenuRun::restartScript() {
+    next_ = 0;
+    lineStarted_ = false;
+    readySeen_ = false;
+    settled_ = false;
 }
 
 void MenuRun::endDrive() {

@@ -35,8 +35,8 @@ class MenuRun : public Component {
     // When the program started: the ready line says how long the menu took to take input.
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 
-    // The menu scene shows one screen (not the loading screen) and takes input: no panel, list
-    // or count-up animation is under way.
+    // The menu scene shows one screen (not the loading screen) and takes input: no panel, list,
+    // train-page or count-up animation is under way.
     static bool menuReady();
     // Creates the run's object with the component, kept across scene loads.
     static MenuRun* create();
@@ -51,6 +51,8 @@ class MenuRun : public Component {
     void interrupt(int signal);
     // The drive under way, if any, ended now and recorded: the run is over.
     void endDrive();
+    // Plays `script` from its first line again, once the menu takes input.
+    void restartScript();
     int drivesRecorded() const { return static_cast<int>(drives_.size()); }
     // One object: "drives", one record per launched drive, and "menu", the menu's screen and the
     // stored career progress now.

@@ -3,6 +3,7 @@
 // stored; a script line that cannot be played ends the run as an error naming the line.
 #include "app/drive/MenuRun.h"
 #include "app/drive/DriveSession.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/testing/HeadlessWorld.h"
 #include "engine/ui/UISystem.h"
@@ -201,6 +202,37 @@ TEST(MenuRun, AWaitForAScreenThatNeverComesRunsOut) {
                   "scene MainMenu)");
         EXPECT_GE(Time::unscaledTime, 5.0);
         EXPECT_LT(Time::unscaledTime, 6.0);
+    }
+    data.close();
+}
+
+// A swipe line is a finger the menu reads as a swipe: left is the next page (swipeP), right the
+// one before (swipeN), and each is one swipe.
+TEST(MenuRun, ASwipeLineIsOneSwipeOfItsDirection) {
+    apptest::DriveDataFolder data;
+    data.open("menuswipe");
+    {
+        HeadlessWorld world;
+        installUISystem();
+        DriveSession::registerContent();
+        MenuRun* run = MenuRun::create();
+        std::string err;
+        ASSERT_TRUE(
+            MenuRunScript::parse("0.5 press button1\n0 wait-screen 3\n0.5 swipe left\n", run->script, err))
+            << err;
+        run->scripted = true;
+        world.loadScene("MainMenu");
+        ASSERT_TRUE(world.stepUntil([&] { return run->failed() || run->done(); }, 30 * 60));
+        ASSERT_FALSE(run->failed()) << run->failure();
+        auto* menu = GameObject::Find("ScriptObject")->GetComponent<game::MenuScript>();
+        EXPECT_EQ(menu->lastSwipe, 1) << "left: swipeP";
+        EXPECT_EQ(game::MenuScript::trainPage, 2);
+
+        ASSERT_TRUE(MenuRunScript::parse("0.5 swipe right\n", run->script, err)) << err;
+        run->restartScript();
+        ASSERT_TRUE(world.stepUntil([&] { return run->failed() || run->done(); }, 30 * 60));
+        EXPECT_EQ(menu->lastSwipe, -1) << "right: swipeN";
+        EXPECT_EQ(game::MenuScript::trainPage, 1);
     }
     data.close();
 }
