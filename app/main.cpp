@@ -11,6 +11,7 @@
 #include "app/drive/Options.h"
 #include "app/drive/Printable.h"
 #include "authoring/RenderTestScene.h"
+#include "authoring/ui/MenuPictureRenderer.h"
 #include "engine/core/Application.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
@@ -110,6 +111,14 @@ int main(int argc, char** argv) {
     if (!checkFiles(opt, error)) {
         printError(error);
         return kBadCommandLine;
+    }
+    // The menu's picture renderer, started by the menu: its log stays in the pictures' folder.
+    if (!opt.renderPictures.empty()) {
+        Application::setPersistentDataPath(opt.renderPictures);
+        if (GameData::folder().empty()) return 1;
+        const int status = authoring::MenuPictureRenderer::run(opt.renderPictures, opt.pictures,
+                                                               [] { return gSignal == 0; });
+        return gSignal != 0 ? 128 + gSignal : status;
     }
     app::MenuRunScript menuScript;
     if (!opt.menuScript.empty() && !app::MenuRunScript::load(opt.menuScript, menuScript, error)) {

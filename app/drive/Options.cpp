@@ -2,6 +2,7 @@
 
 #include "app/drive/Printable.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -142,6 +143,15 @@ bool Options::parse(const std::vector<std::string>& args, Options& o, std::strin
             if (!need(i, o.screenshot)) return false;
         } else if (a == "--data-dir") {
             if (!need(i, o.dataDir)) return false;
+        } else if (a == "--render-pictures") {
+            if (!need(i, o.renderPictures)) return false;
+        } else if (a == "--pictures") {
+            if (!need(i, v)) return false;
+            for (size_t from = 0; from <= v.size();) {
+                size_t comma = std::min(v.find(',', from), v.size());
+                if (comma > from) o.pictures.push_back(v.substr(from, comma - from));
+                from = comma + 1;
+            }
         } else if (a == "--size") {
             if (!need(i, v)) return false;
             auto x = v.find('x');
@@ -168,6 +178,8 @@ bool Options::parse(const std::vector<std::string>& args, Options& o, std::strin
             if (given.count(d))
                 return fail(std::string("--menu-script chooses the drives and their driver itself: ") + d +
                             " cannot go with it");
+    if (!o.pictures.empty() && o.renderPictures.empty())
+        return fail("--pictures goes with --render-pictures");
     if (!o.run.reportPath.empty() && o.run.reportPath == o.run.tracePath)
         return fail("--report and --trace name the same file " + printable(o.run.reportPath));
     if (!o.screenshot.empty() && (o.screenshot == o.run.reportPath || o.screenshot == o.run.tracePath))

@@ -23,6 +23,10 @@ struct Options {
     bool drive = false;     // a drive was asked for (--career / --quick / --autopilot)
     std::string menuScript; // --menu-script FILE: play the menu with it
     DriveRunOptions run;
+    // Hidden: the menu starts `velmora --render-pictures FOLDER` to draw its pictures there;
+    // --pictures train3,route1 draws only those.
+    std::string renderPictures;
+    std::vector<std::string> pictures;
 
     // False with a message for a bad command line.
     static bool parse(const std::vector<std::string>& args, Options& out, std::string& error);

@@ -1,6 +1,7 @@
 #include "authoring/ui/MainMenuScene.h"
 
 #include "authoring/drive/HudSprites.h"
+#include "authoring/ui/MenuPictures.h"
 #include "authoring/ui/MenuSprites.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -124,7 +125,7 @@ void buildResults(GameObject* canvas) {
     constexpr const char* heads[] = {"STATION", "FROM MARK", "ACCURACY", "TIMING", "TIME LEFT"};
     const float top = height / 2 - 30;
     for (int c = 0; c < 5; ++c)
-        label("resultHead", card, {x[c], top}, {150, 24}, heads[c], 14, kCaption);
+        label("resultHead", card, {x[c], top}, {118, 24}, heads[c], 14, kCaption);
     rule(card, top - 20, 720);
 
     if (stops.empty())
@@ -136,20 +137,20 @@ void buildResults(GameObject* canvas) {
                                      std::to_string(s.accuracy), std::to_string(s.timeliness),
                                      std::to_string(s.timeLeft) + " S"};
         for (int c = 0; c < 5; ++c)
-            label("resultCell", card, {x[c], y}, {150, 34}, cells[c], 22,
+            label("resultCell", card, {x[c], y}, {118, 34}, cells[c], 22,
                   c == 4 && s.timeLeft < 0 ? kRed : (c == 2 || c == 3 ? kAmber : kValue));
     }
 
     const float bottom = -height / 2 + 38;
     rule(card, bottom + 34, 720);
-    label("penaltyHead", card, {-250, bottom}, {150, 24}, "PENALTIES", 14, kCaption);
+    label("penaltyHead", card, {-250, bottom}, {110, 24}, "PENALTIES", 14, kCaption);
     const std::string kinds = "SIGNAL " + std::to_string(PenaltyManager::signalP) + "    STATION " +
                               std::to_string(PenaltyManager::stationP) + "    SPEED " +
                               std::to_string(PenaltyManager::speedP) + "    EMERGENCY " +
                               std::to_string(PenaltyManager::brakeP);
-    label("penaltyKinds", card, {40, bottom}, {440, 30}, kinds, 16, kValue);
+    label("penaltyKinds", card, {20, bottom}, {410, 30}, kinds, 15, kValue);
     const int total = PenaltyManager::totalPenalty;
-    label("penaltyTotal", card, {280, bottom}, {150, 34}, total > 0 ? "-" + std::to_string(total) : "0", 24,
+    label("penaltyTotal", card, {285, bottom}, {110, 34}, total > 0 ? "-" + std::to_string(total) : "0", 24,
           total > 0 ? kRed : kValue);
 }
 
@@ -214,6 +215,7 @@ void buildMainMenu(Scene&) {
     if (!GameObject::Find("CanvasLog")) GameObject::Create("CanvasLog");
 
     MenuSprites::registerAll();
+    MenuPictures::registerAll();
     HudSprites::registerAll();
     MenuScript::registerBindings();
 
@@ -221,6 +223,7 @@ void buildMainMenu(Scene&) {
     auto* c = canvas->AddComponent<Canvas>();
     c->referenceResolution = {1280, 720};
     c->expand = true;
+    c->keyboardNavigation = true;
     canvas->AddComponent<RectTransform>();
     GameObject* backdrop = GameObject::Create("menuBackground", canvas);
     backdrop->AddComponent<RectTransform>()->stretch();
@@ -241,6 +244,7 @@ void buildMainMenu(Scene&) {
     script->AddComponent<LevelManagement>();
     script->AddComponent<SelectLanguage>();
     script->AddComponent<MenuScript>();
+    addMenuPictures(*script);
 }
 
 } // namespace

@@ -302,7 +302,7 @@ std::vector<Job> jobs() {
                                         {"menuTile", 200.0f, 120.0f, 16.0f, 0.10f},
                                         {"menuPill", 220.0f, 64.0f, 32.0f, 0.14f},
                                         {"menuChip", 160.0f, 52.0f, 14.0f, 0.08f},
-                                        {"menuTrack", 240.0f, 12.0f, 6.0f, 0.0f}})
+                                        {"menuTrack", 240.0f, 8.0f, 4.0f, 0.0f}})
         j.push_back({name, [=] { return panel(name, w, h, r, light); }});
     j.push_back({"menuBackground", background});
     j.push_back({"menuGlow", glow});

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBindings.h"
+#include "engine/ui/UISystem.h"
 #include "game/drive/LevelManagement.h"
 #include "game/frontend/CareerLocks.h"
 #include "game/frontend/CareerProgress.h"
@@ -139,14 +140,14 @@ Routine MenuScript::startUp() {
             analytics->AddComponent<AnalyticsService>();
             DontDestroyOnLoad(analytics);
         }
-        // 2.
+        // 2. How the device is connected.
         AnalyticsService::DoubleParameter(
             "Connectivity", "Menu", DeviceServices::internetReachability() != 0 ? "Connect" : "DisConnect");
         // 3. The store screen has no component of its own yet: Next keeps its flag here.
         previousState = 0;
         Application::targetFrameRate = 30;
         Application::screenNeverSleeps = true;
-        // 4.
+        // 4. The translations.
         if (GameObject* s = GameObject::Find("ScriptObject"))
             if (auto* lang = s->GetComponent<SelectLanguage>()) lang->Initialize();
         // 5, 6. The local content registry and the purge of outdated downloads come with
@@ -171,11 +172,12 @@ Routine MenuScript::startUp() {
         quickStartUp();
         optionsStartUp();
         debriefStartUp();
-        // 8.
+        // 8. Career progress brought up to date (a tier opened by the last drive).
         unlockTier();
-        // 9. The rating prompt's counter comes with the prompts.
+        // 9. Home, or the debriefing after a finished drive. The rating prompt's counter comes
+        // with the prompts.
         menuStateCheck(menuEntry == 1 ? 7 : 0);
-        // 10.
+        // 10. The on-screen log lives as long as the services.
         if (GameObject* log = GameObject::Find("CanvasLog")) DontDestroyOnLoad(log);
         // 11. Game-services sign-in ("playService" 0) comes with the services.
     });
@@ -233,7 +235,9 @@ void MenuScript::topBarSwitch(int state) {
     const int total = prefs::previousTotal.getInt();
     const int need = CareerProgress::maxXP(level);
     setText("CareerXPValue", std::to_string(level));
-    setText("CareerXPDetail", std::to_string(total) + " / " + std::to_string(need) + " XP");
+    // Level 0 asks for nothing: the first career drive reaches level 1 whatever it scores.
+    setText("CareerXPDetail", need == 0 ? std::to_string(total) + " XP"
+                                        : std::to_string(total) + " / " + std::to_string(need) + " XP");
     if (auto* fill = findAnyComponent<Image>("LevelProgressInner")) {
         fill->filled = true;
         fill->fillMethod = FillMethod::Horizontal;
@@ -388,15 +392,11 @@ void MenuScript::velmora2func() {
 void MenuScript::showQuitDialog(bool shown) {
     if (!quitDialog) return;
     quitDialog->SetActive(shown);
-    markQuitFocus(0);
-}
-
-void MenuScript::markQuitFocus(int focus) {
-    quitFocus = focus;
-    // The button Enter presses stands out.
-    for (int i = 0; i < 2; ++i)
-        if (GameObject* mark = findAny(i == 0 ? "quitNoFocus" : "quitYesFocus"))
-            mark->SetActive(i == quitFocus);
+    // Return answers the question: No until the arrows move to Yes.
+    if (UISystem* ui = UISystem::get()) {
+        Selectable* no = shown ? findAnyComponent<Button>("quitNo") : nullptr;
+        ui->focus().setFocus(no, no != nullptr);
+    }
 }
 
 void MenuScript::quitYes() {
@@ -454,13 +454,7 @@ void MenuScript::Update() {
             backButton();
         return;
     }
-    if (quitDialog && quitDialog->activeSelf()) {
-        if (Input::GetKeyDown(KeyCode::Left) || Input::GetKeyDown(KeyCode::Right) ||
-            Input::GetKeyDown(KeyCode::Tab))
-            markQuitFocus(1 - quitFocus);
-        if (Input::GetKeyDown(KeyCode::Return)) quitFocus == 1 ? quitYes() : quitNo();
-        return;
-    }
+    if (quitDialog && quitDialog->activeSelf()) return;
     if (menuState != 2 && menuState != 3) return;
     auto worldX = [&] {
         const Vector2 p = Input::mousePosition();

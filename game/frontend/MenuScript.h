@@ -101,10 +101,8 @@ class MenuScript : public Component {
     bool inputFlag = true;
     Vector3 point1{0}, point2{0};
     float diff = 0;
-    // Back from the home screen asks first: "quitDialog" with "quitNo" and "quitYes"; Enter
-    // presses the one marked (No until the arrows move it).
+    // Back from the home screen asks first: "quitDialog" with "quitNo" and "quitYes".
     Ref<GameObject> quitDialog;
-    int quitFocus = 0; // 0 "quitNo", 1 "quitYes"
     // The content store starts downloading what the chosen tab misses at once; the store's own
     // flag once the store exists.
     bool autoDownload = false;
@@ -140,7 +138,6 @@ class MenuScript : public Component {
     void setNextLabel(const std::string& text);
     void showNext(bool shown);
     void showQuitDialog(bool shown);
-    void markQuitFocus(int focus);
     void openStore(int tab); // with automatic download, on tab "PressedStorePage"
 
     // ==== career screens (MenuCareer.cpp)

@@ -33,6 +33,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 using namespace velmora;
 using namespace velmora::game;
@@ -100,10 +101,24 @@ std::map<std::string, std::string> snapshot() {
 // statics' own initialisers in this file's headers run before this one).
 const std::map<std::string, std::string> kAtProgramStart = snapshot();
 
+// The registered owners that are classes of the game; authoring's (the menu's pictures) keep
+// statics of their own.
+std::vector<std::string> gameOwners(StaticsKind k) {
+    std::vector<std::string> out;
+    const auto root = std::filesystem::path(VELMORA_SOURCE_TREE) / "game";
+    for (const std::string& o : Statics::owners(k))
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+            if (e.path().filename() == o + ".h") {
+                out.push_back(o);
+                break;
+            }
+    return out;
+}
+
 std::set<std::string> registered() {
     std::set<std::string> all;
     for (StaticsKind k : {StaticsKind::Level, StaticsKind::Session})
-        for (const std::string& o : Statics::owners(k))
+        for (const std::string& o : gameOwners(k))
             all.insert(o);
     return all;
 }
@@ -209,11 +224,11 @@ TEST_F(StaticsTest, ADriveSceneStartsAFreshLevelAndKeepsTheSession) {
 
     world->loadScene("Route1");
     const auto built = snapshot();
-    for (const std::string& owner : Statics::owners(StaticsKind::Level)) {
+    for (const std::string& owner : gameOwners(StaticsKind::Level)) {
         SCOPED_TRACE(owner);
         EXPECT_EQ(built.at(owner), kAtProgramStart.at(owner));
     }
-    for (const std::string& owner : Statics::owners(StaticsKind::Session)) {
+    for (const std::string& owner : gameOwners(StaticsKind::Session)) {
         SCOPED_TRACE(owner);
         EXPECT_EQ(built.at(owner), inMenu.at(owner));
     }

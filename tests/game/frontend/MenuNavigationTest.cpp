@@ -83,7 +83,7 @@ struct Row {
 };
 
 // clang-format off
-// Career selection: tier 1, scenario 1 (route 1); quick mode: route 2.
+// Career selection: tier 1, scenario 1 (route 1); quick mode: train 1 on route 2.
 const Row table[] = {
     //            button0..3                Back  Escape  Next: playable  downloadable  locked
     {0, 1, {   1,    3,    5,    6,         same, quit,   same,           same,         same}},
@@ -105,11 +105,13 @@ TEST_F(MenuNavigationTest, EveryScreenAnswersEveryEventAsTheTableSays) {
         for (int e = 0; e < kEvents; ++e) {
             SCOPED_TRACE(testing::Message() << "screen " << row.screen << " (game type " << row.gameType
                                             << "), " << eventName[e]);
+            prefs::tierUnlocked.setInt(3); // every tier open: the screens offer what the table presses
             openMenu();
             MenuScript::gameType = row.gameType;
             LevelManagement::tier = 0;
             LevelManagement::scenario = 0;
-            quick::loadQuickSelection(); // the stored set-up: train 1, route 1
+            prefs::routeQR.setInt(2); // the conditions screen opens on the stored route
+            quick::loadQuickSelection();
             MenuScript::routeCount = 2;
             menu->menuStateCheck(row.screen);
             MenuScript::gameType = row.gameType; // the screen's entry may have set it
@@ -293,11 +295,16 @@ TEST_F(MenuNavigationTest, NextOnMissingContentOpensTheStoreTabThatSellsItAndBac
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "screen " << c.screen << ", tier " << c.tier << ", train "
                                         << c.train << ", route " << c.route);
+        // Every tier open, so the screen offers Next for the selection it opens on; the content
+        // is then taken to be missing.
+        prefs::tierUnlocked.setInt(3);
+        prefs::trainQR.setInt(c.train);
+        prefs::routeQR.setInt(c.route);
         openMenu();
-        menu->menuStateCheck(c.screen);
         LevelManagement::tier = c.tier;
         MenuScript::trainCount = c.train;
         MenuScript::routeCount = c.route;
+        menu->menuStateCheck(c.screen);
         MenuScript::dependency = Dependency::downloadable;
         prefs::pressedStorePage.setInt((c.tab + 1) % 4);
         ASSERT_TRUE(world->click("nextButton"));
@@ -395,6 +402,36 @@ TEST_F(MenuNavigationTest, TheTopBarShowsTheStoredProgress) {
         menu->menuStateCheck(s);
         EXPECT_FALSE(GameObject::Find("TopBar")) << s;
     }
+}
+
+// ---- start-up
+// The service wrappers and the on-screen log are made on the first visit and kept, one each,
+// across drives and menu visits.
+TEST_F(MenuNavigationTest, TheLongLivedObjectsAreMadeOnceAndOutliveTheMenu) {
+    auto count = [](const char* name) {
+        int n = 0;
+        SceneManager::forEachRoot([&](GameObject& root) { n += root.name == name ? 1 : 0; });
+        return n;
+    };
+    const char* kept[] = {"PluginManager", "AnalyticsService", "CanvasLog"};
+    for (int visit = 0; visit < 3; ++visit) {
+        SCOPED_TRACE(visit);
+        for (const char* k : kept)
+            EXPECT_EQ(count(k), 1) << k;
+        menu->menuStateCheck(4);
+        MenuScript::routeCount = 1;
+        MenuScript::dependency = Dependency::playable;
+        ASSERT_TRUE(world->click("nextButton"));
+        ASSERT_EQ(SceneManager::activeSceneName(), "Route1");
+        for (const char* k : kept)
+            EXPECT_EQ(count(k), 1) << k << " in the drive";
+        openMenu();
+    }
+    // Each menu start reports how the device is connected.
+    int connectivity = 0;
+    for (const AnalyticsService::Event& e : AnalyticsService::events)
+        connectivity += e.type == "Connectivity" && e.heading == "Menu" ? 1 : 0;
+    EXPECT_EQ(connectivity, 4);
 }
 
 // ---- launching
