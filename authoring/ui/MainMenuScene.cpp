@@ -2,6 +2,7 @@
 
 #include "authoring/drive/HudSprites.h"
 #include "authoring/ui/MenuPictures.h"
+#include "authoring/ui/MenuScreenSprites.h"
 #include "authoring/ui/MenuSprites.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -216,6 +217,7 @@ void buildMainMenu(Scene&) {
 
     MenuSprites::registerAll();
     MenuPictures::registerAll();
+    MenuScreenSprites::registerAll();
     HudSprites::registerAll();
     MenuScript::registerBindings();
 

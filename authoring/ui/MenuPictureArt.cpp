@@ -310,42 +310,54 @@ void card(Canvas& cv) {
 
 const Vector3 kShape = rgb(50, 63, 90), kShapeDark = rgb(32, 42, 62), kLine = rgb(64, 78, 108);
 
+// Distance to a polyline.
+float polyline(float x, float y, const std::vector<Vector2>& pts) {
+    float d = 1e9f;
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+        d = std::min(d, segment(x, y, pts[i], pts[i + 1]));
+    return d;
+}
+
 Texture paintTrainPlaceholder() {
     Canvas cv{int(kPW), int(kPH)};
     card(cv);
     const float rail = kPH * 0.27f;
     cv.fill([&](float, float y) { return std::abs(y - rail) - 0.8f; }, kLine, 1, 1);
-    // A train running out of the left edge, its streamlined nose on the right.
-    const float top = kPH * 0.64f, bottom = rail + kPH * 0.07f, noseX = kPW * 0.82f;
+    // A train running out of the left edge, its rounded nose on the right: the roof line falls
+    // in a parabola over the nose to the buffer beam.
+    const float bottom = rail + kPH * 0.06f, roof = kPH * 0.62f, noseFrom = kPW * 0.62f, noseTo = kPW * 0.86f;
+    auto roofAt = [&](float x) {
+        const float t = std::clamp((x - noseFrom) / (noseTo - noseFrom), 0.0f, 1.0f);
+        return bottom + (roof - bottom) * (1 - t * t);
+    };
     auto body = [&](float x, float y) {
-        const float box =
-            roundBox(x, y, noseX * 0.5f - 20, (top + bottom) / 2, noseX * 0.5f + 20, (top - bottom) / 2, 6);
-        // The nose: a slope from the roof down to the buffer beam.
-        const float slope = (x - noseX) * 0.8f + (y - bottom) * 0.6f - kPH * 0.02f;
-        const float nose = std::max({slope, bottom - y, y - top + 6});
-        return std::min(box, std::max(nose, -x + noseX - 40));
+        // Vertical distance to the roof, scaled down where the nose is steep.
+        const float slope = 2 * (roof - bottom) / (noseTo - noseFrom) *
+                            std::clamp((x - noseFrom) / (noseTo - noseFrom), 0.0f, 1.0f);
+        return std::max({(y - roofAt(x)) / std::sqrt(1 + slope * slope), bottom - y, x - noseTo});
     };
     cv.fill(body, kShape, 1, 1);
-    // The window band and the door gaps.
-    const float wy = top - kPH * 0.11f;
-    cv.fill([&](float x, float y) { return std::max(std::abs(y - wy) - kPH * 0.045f, x - (noseX - 24)); },
-            kShapeDark, 1, 1);
+    // The window band along the body, the windscreen over the nose, door gaps.
+    const float wy = roof - kPH * 0.1f, wh = kPH * 0.045f;
+    cv.fill([&](float x, float y) { return std::max(std::abs(y - wy) - wh, x - (noseFrom - 6)); }, kShapeDark,
+            1, 1);
     cv.fill(
         [&](float x, float y) {
-            const float cell = x - 46 * std::floor(x / 46) - 23;
-            return std::max({std::abs(cell) - 1.5f, std::abs(y - wy) - kPH * 0.06f, x - (noseX - 30)});
+            const float cell = x - 42 * std::floor(x / 42) - 21;
+            return std::max({std::abs(cell) - 1.5f, std::abs(y - wy) - wh - 1, x - (noseFrom - 6)});
         },
         kShape, 1, 1);
     cv.fill(
         [&](float x, float y) {
-            return std::max(
-                {segment(x, y, {noseX - 22, top - 4}, {noseX + 6, wy - 6}) - 4.0f, -body(x, y) - 0.0f});
+            const float t = (x - noseFrom) / (noseTo - noseFrom);
+            return std::max({body(x, y) + 2.5f, y - roofAt(x) + 2.5f - 0 * t, roofAt(x) - 9 - y,
+                             std::abs(t - 0.42f) - 0.3f});
         },
         kShapeDark, 1, 1);
-    // Bogies.
-    for (float x : {kPW * 0.12f, kPW * 0.24f, kPW * 0.58f, kPW * 0.7f})
-        cv.fill([&](float px, float py) { return std::hypot(px - x, py - (rail + 4.5f)) - 4.5f; }, kShapeDark,
-                1, 1);
+    // Bogies under the body.
+    for (float x : {kPW * 0.08f, kPW * 0.2f, kPW * 0.5f, kPW * 0.62f})
+        cv.fill([&](float px, float py) { return std::hypot(px - x, py - (rail + 4)) - 4.0f; }, kShapeDark, 1,
+                1);
     Texture t = cv.texture();
     t.name = "menuTrainPlaceholder";
     return t;
@@ -360,25 +372,32 @@ Texture paintRoutePlaceholder() {
             return y - (horizon + 8 * std::sin(x / kPW * 5 + 1) + 4 * std::sin(x / kPW * 13));
         },
         kShapeDark, 1, 1);
-    cv.fill([&](float x, float y) { return y - (kPH * 0.36f + 6 * std::sin(x / kPW * 3 + 2.5f)); },
-            kShape * 0.85f, 1, 1);
-    // Two rails running from the foot of the card to a point on the horizon, curving right.
-    auto railX = [&](float y, float side) {
-        const float t = std::clamp(y / (horizon - 6), 0.0f, 1.0f);
-        const float centre = kPW * 0.42f + kPW * 0.16f * t * t;
-        return centre + side * (1 - t) * kPW * 0.16f;
-    };
-    for (float side : {-1.0f, 1.0f})
-        cv.fill([&](float x,
-                    float y) { return std::max(std::abs(x - railX(y, side)) - 1.1f, y - (horizon - 6)); },
-                kLine, 1, 1);
+    cv.fill([&](float x, float y) { return y - (kPH * 0.38f + 5 * std::sin(x / kPW * 3 + 2.5f)); },
+            kShape * 0.8f, 1, 1);
+    // Two rails from the foot of the card to a point on the far hills, with their sleepers.
+    const Vector2 far(kPW * 0.5f, kPH * 0.42f);
+    const float feet[2] = {kPW * 0.26f, kPW * 0.62f};
+    auto railX = [&](int side, float y) { return feet[side] + (far.x - feet[side]) * (y / far.y); };
+    cv.fill(
+        [&](float x, float y) {
+            // Sleepers closer together into the distance.
+            const float depth = 1 / std::max(1 - y / far.y, 0.05f), cell = depth * 3 - std::floor(depth * 3);
+            const float across = std::max(railX(0, y) - 3 - x, x - railX(1, y) - 3);
+            return std::max({across, (std::abs(cell - 0.5f) - 0.16f) * 12 / depth, y - far.y + 8});
+        },
+        kShape * 0.95f, 1, 1);
+    for (int side = 0; side < 2; ++side) {
+        const std::vector<Vector2> rail = {{feet[side], 0}, far};
+        cv.fill([&](float x, float y) { return std::max(polyline(x, y, rail) - 1.0f, y - far.y + 6); }, kLine,
+                1, 1);
+    }
     // A platform roof on its posts beside the line.
-    cv.fill([&](float x, float y) { return roundBox(x, y, kPW * 0.8f, kPH * 0.5f, kPW * 0.12f, 3, 1.5f); },
+    cv.fill([&](float x, float y) { return roundBox(x, y, kPW * 0.82f, kPH * 0.52f, kPW * 0.1f, 3, 1.5f); },
             kLine, 1, 1);
-    for (float x : {kPW * 0.71f, kPW * 0.89f})
+    for (float x : {kPW * 0.75f, kPW * 0.89f})
         cv.fill(
             [&](float px, float py) {
-                return std::max(std::abs(px - x) - 1.0f, std::abs(py - kPH * 0.4f) - kPH * 0.1f);
+                return std::max(std::abs(px - x) - 1.0f, std::abs(py - kPH * 0.42f) - kPH * 0.1f);
             },
             kLine, 1, 1);
     Texture t = cv.texture();

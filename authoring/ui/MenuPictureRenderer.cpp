@@ -23,8 +23,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -39,15 +37,34 @@ constexpr const char* kSceneName = "MenuPicture";
 
 // ---- the studio
 
+// Grass with soft blotches of two sizes, so a large ground shows no repeating stripes.
 TexturePtr grassTexture() {
-    auto t = std::make_shared<Texture>(128, 128);
-    t->name = "Studio grass";
+    constexpr int kSize = 128;
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> d(-1, 1);
-    for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 128; ++x) {
-            const float n = d(rng) * 0.035f + 0.03f * std::sin(float(x) * 0.19f + float(y) * 0.05f);
-            t->setPixel(x, y, Color(0.34f + n, 0.45f + n * 1.3f, 0.25f + n * 0.5f));
+    // Value noise on coarse lattices that wrap, smoothly interpolated.
+    auto lattice = [&](int cells) {
+        std::vector<float> v(size_t(cells * cells));
+        for (float& x : v)
+            x = d(rng);
+        return [v, cells](float x, float y) {
+            const float fx = x * float(cells), fy = y * float(cells);
+            const int x0 = int(fx), y0 = int(fy);
+            const float tx = fx - float(x0), ty = fy - float(y0);
+            auto at = [&](int i, int j) { return v[size_t(j % cells) * size_t(cells) + size_t(i % cells)]; };
+            const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+            return (at(x0, y0) * (1 - sx) + at(x0 + 1, y0) * sx) * (1 - sy) +
+                   (at(x0, y0 + 1) * (1 - sx) + at(x0 + 1, y0 + 1) * sx) * sy;
+        };
+    };
+    const auto coarse = lattice(4), fine = lattice(16);
+    auto t = std::make_shared<Texture>(kSize, kSize);
+    t->name = "Studio grass";
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float u = (float(x) + 0.5f) / kSize, v = (float(y) + 0.5f) / kSize;
+            const float n = coarse(u, v) * 0.045f + fine(u, v) * 0.025f + d(rng) * 0.012f;
+            t->setPixel(x, y, Color(0.35f + n * 0.8f, 0.47f + n * 1.2f, 0.26f + n * 0.5f));
         }
     return t;
 }
@@ -168,11 +185,11 @@ void buildTrainStudio(int model) {
     RenderSettings::ambientLight = Color::bytes(104, 110, 124);
     RenderSettings::fog = true;
     RenderSettings::fogMode = FogMode::Exponential;
-    RenderSettings::fogDensity = 0.006f;
-    RenderSettings::fogColor = Color::bytes(214, 212, 206);
+    RenderSettings::fogDensity = 0.0035f;
+    RenderSettings::fogColor = Color::bytes(206, 218, 230);
     auto sky = vertexColourMaterial("Studio sky", false);
-    sky->color = Color::bytes(62, 104, 168);
-    sky->emission = Color::bytes(226, 222, 212);
+    sky->color = Color::bytes(52, 100, 176);
+    sky->emission = Color::bytes(214, 226, 238);
     RenderSettings::skybox = sky;
     RenderSettings::skyKind = SkyKind::Day;
 
@@ -186,8 +203,22 @@ void buildTrainStudio(int model) {
     auto ground = Material::make(Color::white());
     ground->name = "Studio ground";
     ground->mainTexture = grassTexture();
-    place("Ground", Mesh::plane({1200, 1200}, 1, 1, {300, 300}), ground, {0, -0.74f, 0});
+    place("Ground", Mesh::plane({1200, 1200}, 1, 1, {60, 60}), ground, {0, -0.74f, 0});
     buildStudioTrack(all.min.z - 300, car.max.z + 160);
+
+    // Low hills all round in the distance, hazy in the fog, so the ground meets the sky at a
+    // line of its own.
+    auto hillMaterial = Material::make(Color::bytes(96, 128, 84));
+    hillMaterial->name = "Studio hills";
+    auto hill = Mesh::sphere(1, 24);
+    for (int i = 0; i < 14; ++i) {
+        const float a = float(i) / 14 * 2 * 3.14159265f + 0.4f;
+        const float r = 430 + 90 * std::sin(float(i) * 2.3f);
+        MeshRenderer* h = place("Hill", hill, hillMaterial, {std::sin(a) * r, -6, std::cos(a) * r});
+        h->transform().setLocalScale(
+            {150 + 40 * std::cos(float(i) * 1.7f), 22 + 9 * std::sin(float(i) * 3.1f), 120});
+        h->transform().setRotation(math::angleAxis(a * math::kRad2Deg, {0, 1, 0}));
+    }
 
     // A soft patch under every car.
     auto shade = Material::make(Color::white(), false);
@@ -218,9 +249,9 @@ void buildTrainStudio(int model) {
     cam->farClipPlane = 1500;
     cam->clearFlags = CameraClear::Skybox;
     // Three-quarter view of the leading car's front, from a little above its windows.
-    const float yaw = 34 * math::kDeg2Rad, pitch = 9 * math::kDeg2Rad;
+    const float yaw = 34 * math::kDeg2Rad, pitch = 5 * math::kDeg2Rad;
     const Vector3 towards(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
-    frame(*cam, car, car.center(), towards, 0.9f, 0.8f);
+    frame(*cam, car, car.center(), towards, 0.88f, 0.7f);
 }
 
 // ---- the routes
@@ -238,21 +269,18 @@ struct RouteView {
 };
 
 // One view per route, chosen by eye.
-RouteView kRouteViews[4] = {
+constexpr RouteView kRouteViews[4] = {
     {},
-    {1, 2, -250, 30, -14, 9, -60, 0, 40},
-    {4, 3, -250, 30, -14, 9, -60, 0, 40},
-    {8, 4, -250, 30, -14, 9, -60, 0, 40},
+    {1, 2, 220, 22, -18, 13, -70, -1, 42},
+    {4, 3, 160, 30, -20, 17, -100, -9, 46},
+    {8, 4, 190, 26, -22, 17, -90, -7, 45},
 };
 
 void buildRouteView(int route) {
     RouteWorld world(route);
     GameObject* environment = world.build();
     if (environment) environment->SetActive(true);
-    RouteView v = kRouteViews[route];
-    if (const char* e = std::getenv("VELMORA_PICTURE_VIEW"))
-        std::sscanf(e, "%d %d %f %f %f %f %f %f %f", &v.train, &v.station, &v.front, &v.along, &v.side,
-                    &v.height, &v.lookAlong, &v.lookHeight, &v.fov);
+    const RouteView& v = kRouteViews[route];
     const Alignment& line = world.alignment();
     const TrackLayout& layout = world.layout();
     const float front = game::Game::stationPos[route][0][v.station] + v.front;
@@ -317,6 +345,23 @@ void removeLeftovers(const std::string& folder) {
     }
 }
 
+// A folder that holds nothing but what a renderer writes (so nothing of the player's is ever
+// removed with it).
+bool isPictureCache(const fs::path& folder) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        MenuPictures::Picture p;
+        const bool ours = e.is_regular_file(ec) &&
+                          ((name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0 &&
+                            MenuPictures::parse(name.substr(0, name.size() - 4), p)) ||
+                           name == "render.lock" || name == "render.log" || name == "velmora.log" ||
+                           (name[0] == '.' && name.find(".tmp-") != std::string::npos));
+        if (!ours) return false;
+    }
+    return !ec;
+}
+
 // Caches of other builds beside this one, unless their renderer is at work.
 void removeOtherCaches(const std::string& folder) {
     std::error_code ec;
@@ -324,7 +369,7 @@ void removeOtherCaches(const std::string& folder) {
     const fs::path parent = mine.parent_path();
     if (parent.filename() != "pictures") return; // only ever inside the game's own cache root
     for (const auto& e : fs::directory_iterator(parent, ec)) {
-        if (!e.is_directory() || e.path() == mine) continue;
+        if (!e.is_directory() || e.path() == mine || !isPictureCache(e.path())) continue;
         if (FileLock::isHeld(MenuPictures::lockFile(e.path().string()))) continue;
         fs::remove_all(e.path(), ec);
         if (!ec) Log::info("pictures: removed the cache of another build, " + e.path().string());

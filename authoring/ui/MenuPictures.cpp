@@ -11,10 +11,11 @@
 #include "engine/platform/Window.h"
 #include "engine/render/TextureFile.h"
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <future>
-#include <sys/stat.h>
 
 namespace velmora::authoring {
 namespace {
@@ -54,11 +55,27 @@ struct Painted {
     std::vector<Texture> weather;
 };
 
-Painted paintAll() {
-    Painted p{MenuPictureArt::trainPlaceholder(), MenuPictureArt::routePlaceholder(), {}};
+// The placeholders first: the cards are on screen from the first frames, the weathers later.
+Painted paintPlaceholders() {
+    return {MenuPictureArt::trainPlaceholder(), MenuPictureArt::routePlaceholder(), {}};
+}
+
+Painted paintWeathers() {
+    Painted p;
     for (int n = 1; n <= MenuPictures::kWeathers; ++n)
         p.weather.push_back(MenuPictureArt::weather(n));
     return p;
+}
+
+// Painted once per run, on first use, whatever the menu visits and resets in between.
+const std::shared_future<Painted>& placeholderArt() {
+    static const std::shared_future<Painted> job = std::async(std::launch::async, paintPlaceholders).share();
+    return job;
+}
+
+const std::shared_future<Painted>& weatherArt() {
+    static const std::shared_future<Painted> job = std::async(std::launch::async, paintWeathers).share();
+    return job;
 }
 
 struct Read {
@@ -90,11 +107,10 @@ struct Slot {
 };
 
 struct State {
-    Slot slots[kSlots];
+    std::array<Slot, kSlots> slots;
     bool made = false;
     std::string folder; // "" until asked for or set
-    std::future<Painted> painting;
-    bool painted = false;
+    bool placeholdersIn = false, weathersIn = false;
     std::future<std::vector<Read>> reading;
     bool looked = false; // the first look at the folder is done and its files are read
     int rendererPid = -1;
@@ -121,7 +137,8 @@ void makeTextures() {
         t->repeat = false;
         s.slots[i].texture = std::move(t);
     }
-    s.painting = std::async(std::launch::async, paintAll);
+    placeholderArt();
+    weatherArt();
 }
 
 // Pixels into a texture that images may already show: same object, new version.
@@ -132,22 +149,31 @@ void replacePixels(Texture& t, Texture&& from) {
     t.touch();
 }
 
+bool finished(const std::shared_future<Painted>& f, bool wait) {
+    if (wait) f.wait();
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 void takePainting(bool wait) {
     State& s = state();
-    if (s.painted || !s.painting.valid()) return;
-    if (!wait && s.painting.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    Painted p = s.painting.get();
-    s.painted = true;
-    for (int i = 0; i < kSlots; ++i) {
-        Slot& slot = s.slots[i];
-        if (slot.ready) continue;
-        const Picture pic = pictureOf(i);
-        if (pic.kind == Kind::weather) {
-            replacePixels(*slot.texture, std::move(p.weather[size_t(pic.number - 1)]));
-            slot.ready = true;
-        } else {
+    if (!s.placeholdersIn && finished(placeholderArt(), wait)) {
+        s.placeholdersIn = true;
+        const Painted& p = placeholderArt().get();
+        for (int i = 0; i < kSlots; ++i) {
+            const Picture pic = pictureOf(i);
+            if (s.slots[i].ready || pic.kind == Kind::weather) continue;
             Texture copy = pic.kind == Kind::train ? p.train : p.route;
+            replacePixels(*s.slots[i].texture, std::move(copy));
+        }
+    }
+    if (!s.weathersIn && finished(weatherArt(), wait)) {
+        s.weathersIn = true;
+        const Painted& p = weatherArt().get();
+        for (int n = 1; n <= MenuPictures::kWeathers; ++n) {
+            Slot& slot = s.slots[slotOf(Kind::weather, n)];
+            Texture copy = p.weather[size_t(n - 1)];
             replacePixels(*slot.texture, std::move(copy));
+            slot.ready = true;
         }
     }
 }
@@ -250,11 +276,12 @@ void watchRenderer() {
 
 // Size and time of the program file: a new build is a new file.
 std::string buildStamp() {
-    struct stat st {};
+    std::error_code ec;
     const std::string exe = Process::selfExecutable();
-    if (exe.empty() || ::stat(exe.c_str(), &st) != 0) return "0";
+    const auto size = exe.empty() ? 0 : fs::file_size(exe, ec);
+    const auto time = exe.empty() ? fs::file_time_type() : fs::last_write_time(exe, ec);
     uint64_t h = 1469598103934665603ull;
-    for (uint64_t v : {uint64_t(st.st_size), uint64_t(st.st_mtim.tv_sec), uint64_t(st.st_mtim.tv_nsec)}) {
+    for (uint64_t v : {uint64_t(size), uint64_t(time.time_since_epoch().count())}) {
         h ^= v;
         h *= 1099511628211ull;
     }
@@ -377,7 +404,6 @@ int MenuPictures::rendererPid() {
 
 void MenuPictures::resetStatics() {
     State& s = state();
-    if (s.painting.valid()) s.painting.wait();
     if (s.reading.valid()) s.reading.wait();
     watchRenderer();
     s = State{};

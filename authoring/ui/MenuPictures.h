@@ -11,8 +11,8 @@
 // The weather pictures are painted (MenuPictureArt).
 //
 // Registering costs next to nothing: the textures start as a single pixel of the card's colour
-// and everything else (painting, reading files) happens on a worker thread, the results taken
-// in by poll(), which the watcher component calls.
+// and everything else happens on worker threads (the paintings once per run, the files on each
+// visit), the results taken in by poll(), which the watcher component calls.
 #include "engine/core/Statics.h"
 #include "engine/render/Texture.h"
 

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 
 #include <algorithm>
@@ -43,6 +44,7 @@ void Engine::shutdown() {
     Time::resetStatics();
     Application::resetStatics();
     Input::resetStatics();
+    Gamepad::resetStatics();
 }
 
 void Engine::reportException(const std::string& what, const std::string& where) {

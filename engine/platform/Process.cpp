@@ -46,6 +46,10 @@ int Process::spawnDetached(const Spawn& s, std::string& error) {
                                          0644);
         posix_spawn_file_actions_adddup2(&files, 1, 2);
     }
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    // None of the game's own files (its preference store, its log) stays open in the child.
+    posix_spawn_file_actions_addclosefrom_np(&files, 3);
+#endif
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     // Default signal handling in the child, whatever the game installed or blocked.

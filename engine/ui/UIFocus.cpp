@@ -201,6 +201,7 @@ Selectable* UIFocus::firstFocus(const std::vector<Candidate>& cands) const {
         return best->widget;
     }
     std::vector<Rect> rects;
+    rects.reserve(cands.size());
     for (const Candidate& c : cands)
         rects.push_back(c.rect);
     return cands[size_t(readingOrder(rects).front())].widget;

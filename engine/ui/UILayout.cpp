@@ -497,7 +497,7 @@ GameObject* build(const json& n, GameObject* parent, std::vector<PendingValue>& 
         l->gap = j.value("gap", 0.0f);
         if (j.contains("points"))
             for (const json& p : j["points"])
-                l->points.push_back({p[0].get<float>(), p[1].get<float>()});
+                l->points.emplace_back(p[0].get<float>(), p[1].get<float>());
     }
     if (n.contains("text")) {
         const json& j = n["text"];

@@ -72,7 +72,7 @@ void UILine::build(const Rect& r, std::vector<Piece>& out) const {
     std::vector<Vector2> pts;
     pts.reserve(points.size());
     for (const Vector2& p : points)
-        pts.push_back({r.x + p.x * r.width, r.y + p.y * r.height});
+        pts.emplace_back(r.x + p.x * r.width, r.y + p.y * r.height);
     if (dash <= 0) {
         strip(pts, width, out);
         return;

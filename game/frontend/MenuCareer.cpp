@@ -116,6 +116,8 @@ void MenuScript::careerStartUp() {
     CweatherText = componentOf<Text>("CweatherText");
     for (int n = 2; n <= 3; ++n)
         CareerTierLock[size_t(n)] = findInScene("CareerTierLock" + std::to_string(n));
+    tierPrev = findInScene("tierPrev");
+    tierNext = findInScene("tierNext");
     if (buttonSample) buttonSample->SetActive(false);
     refreshlockimage();
 }
@@ -214,6 +216,8 @@ void MenuScript::MS2LockOrganize() {
     showNext(true);
     setText(tierName, v.tierName);
     setText(tierValue, v.tierValue);
+    if (GameObject* g = tierPrev) g->SetActive(tierCount > 1);
+    if (GameObject* g = tierNext) g->SetActive(tierCount < 3);
     if (GameObject* bar = ms2Scrollbar)
         if (auto* s = bar->GetComponent<Scrollbar>()) s->setValue(1);
     if (GameObject* content = scenarioButtonsContent)
@@ -231,9 +235,8 @@ void MenuScript::MS2LockOrganize() {
     setScale(panelLocked, locked ? 1.0f : 0.0f);
     setScale(panelUnlocked, playable ? 1.0f : 0.0f);
     if (GameObject* bar = ms2Scrollbar) bar->SetActive(playable);
-    // A locked tier keeps Next in its place, greyed and named for why: it launches nothing.
+    // A locked tier keeps Next in its place, named for why; Next then does nothing.
     setNextLabel(locked ? SelectLanguage::messageTranslate("LOCKED") : v.nextLabel);
-    if (next) next->interactable = !locked;
 }
 
 void MenuScript::scenarioSelected(int clickedScenario) {

@@ -5,7 +5,6 @@
 #include "engine/ui/UIBindings.h"
 #include "engine/ui/Widgets.h"
 #include "game/frontend/MenuScript.h"
-#include "game/frontend/PrefKey.h"
 #include "game/frontend/QuickPicker.h"
 #include "game/frontend/SelectLanguage.h"
 
@@ -150,16 +149,14 @@ void MenuScript::showQuickSelection() {
 // ---- screen 3
 
 void MenuScript::enterTrainScreen() {
-    // The strip shows the stored train's page unless a slide is carrying it there.
-    if (!QRflag)
-        setStripX(trainButtonParent,
-                  trainPageWidth - trainPageWidth * float(quick::getTrainPage(trainCount)));
     selectTrain(trainCount >= 1 && trainCount <= 12 ? trainCount : 1);
 }
 
 void MenuScript::selectTrain(int t) {
     if (t < 1 || t > 12) return;
     quick::selectTrain(t, assetAvailable);
+    // The strip shows the chosen train's page unless a slide is carrying it there.
+    if (!QRflag) setStripX(trainButtonParent, trainPageWidth - trainPageWidth * float(trainPage));
     for (int i = 1; i <= 12; ++i) {
         GameObject* b = trainButton[size_t(i)];
         tintFrame(b, i == t ? menuSel : menuUnselGrey);
@@ -200,13 +197,11 @@ void MenuScript::MS3LockOrganize() {
         }
     }
     setNextLabel(locked ? SelectLanguage::messageTranslate("LOCKED") : v.nextLabel);
-    if (next) next->interactable = !locked;
 }
 
 void MenuScript::SeePreview() {
     previousState = 3;
-    prefs::pressedStorePage.setInt(quick::trainStorePage(trainCount));
-    menuStateCheck(5);
+    openStore(quick::trainStorePage(trainCount));
 }
 
 void MenuScript::trainPageSwipe(int step) {
@@ -271,7 +266,6 @@ void MenuScript::MS4LockOrganize() {
     setBottomBar(v.bottomBarText);
     const bool locked = dependency == Dependency::locked;
     setNextLabel(locked ? SelectLanguage::messageTranslate("LOCKED") : v.nextLabel);
-    if (next) next->interactable = !locked;
 }
 
 void MenuScript::carNFunc() {

@@ -162,6 +162,7 @@ class MenuScript : public Component {
     Ref<Text> CfromValue, CtoValue, CstationValue, CtimeValue, CxpValue, CscenarioValue;
     Ref<Image> CtrainImage, CweatherImage;
     Ref<Text> CtrainText, CweatherText; // the train's number and the weather's name under the pictures
+    Ref<GameObject> tierPrev, tierNext; // arrows beside the tier title, for a mouse
     std::array<Ref<GameObject>, 4> CareerTierLock; // lock images over tier buttons 2 and 3
     static constexpr float scaleFactor = 5;        // panel and list animations, scale per second
 

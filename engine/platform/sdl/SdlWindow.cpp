@@ -7,6 +7,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/sdl/DisplayConnection.h"
+#include "engine/platform/sdl/SdlGamepads.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
@@ -187,6 +188,10 @@ bool SdlWindow::open(const WindowConfig& cfg, std::string& why) {
         return false;
     }
     sdlVideo_ = true;
+    if (mode_ == WindowMode::Window) {
+        pads_ = std::make_unique<SdlGamepads>();
+        if (!pads_->start()) pads_.reset();
+    }
     // With the desktop's display unreachable SDL quietly settles for a surface nobody sees; a
     // game asked for a window must say so instead of running unseen (unless that driver was
     // asked for by name, as the tests do).
@@ -272,10 +277,13 @@ bool SdlWindow::open(const WindowConfig& cfg, std::string& why) {
     return true;
 }
 
+SdlWindow::SdlWindow(WindowMode mode) : Window(mode) {}
+
 SdlWindow::~SdlWindow() {
     // Destroying a window waits for the server to confirm it; a dead server never does. The
     // process is about to end: the window and its context go with it.
     if (lost_ || DisplayConnection::lost()) return;
+    pads_.reset();
     if (glContext_) SDL_GL_DeleteContext(glContext_);
     if (window_) SDL_DestroyWindow(window_);
     DisplayConnection::forget();
@@ -337,6 +345,7 @@ void SdlWindow::pumpEvents() {
 }
 
 void SdlWindow::handle(const SDL_Event& e) {
+    if (pads_ && pads_->handle(e)) return;
     // Window units -> pixels with the origin at the bottom left.
     auto toPixels = [&](float x, float y) {
         float sx = windowWidth_ > 0 ? float(width_) / float(windowWidth_) : 1.0f;

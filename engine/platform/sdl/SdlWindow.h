@@ -15,6 +15,8 @@ union SDL_Event;
 
 namespace velmora {
 
+class SdlGamepads;
+
 class SdlWindow final : public Window {
   public:
     // Null when SDL video, the window or the GL context cannot be made, with the reason.
@@ -38,7 +40,7 @@ class SdlWindow final : public Window {
     static bool fitToUsableArea(int& width, int& height, int usableWidth, int usableHeight);
 
   private:
-    explicit SdlWindow(WindowMode mode) : Window(mode) {}
+    explicit SdlWindow(WindowMode mode);
     bool open(const WindowConfig& config, std::string& why);
     void updateSize();
     void handle(const SDL_Event& e);
@@ -60,6 +62,7 @@ class SdlWindow final : public Window {
     std::vector<long long> fingers_;
     long long pointerFinger_ = -1;
     bool pointerFingerSet_ = false;
+    std::unique_ptr<SdlGamepads> pads_; // a desktop window only
 };
 
 } // namespace velmora

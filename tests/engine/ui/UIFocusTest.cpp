@@ -1,5 +1,6 @@
 #include "UITestSupport.h"
 
+#include "engine/input/Gamepad.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIFocus.h"
 #include "engine/ui/UILayout.h"
@@ -359,4 +360,26 @@ TEST_F(Focus, TheLayoutFlag) {
     EXPECT_TRUE(Instantiate(*root)->GetComponent<Canvas>()->keyboardNavigation) << "copies keep it";
     EXPECT_EQ(UILayout::load(R"({ "name": "a", "canvas": { "navigation": 1 } })", nullptr, &error), nullptr);
     EXPECT_NE(error.find("\"navigation\" must be true or false"), std::string::npos) << error;
+}
+
+TEST_F(Focus, AGamepadDrivesTheSameFocus) {
+    GamepadKeys pad; // its keys go to Input, as the platform's do
+    pad.button(0, GamepadButton::DpadDown, true);
+    world.step();
+    EXPECT_EQ(focusedName(), "r0c0") << "the first press shows the focus";
+    pad.button(0, GamepadButton::DpadDown, false);
+    world.step();
+    // The stick held right: one move, then repeats while it stays over.
+    pad.stick(0, 0.9f, 0);
+    world.step();
+    EXPECT_EQ(focusedName(), "r0c1");
+    world.advanceSeconds(UIFocus::kRepeatDelay + UIFocus::kRepeatInterval / 2);
+    EXPECT_EQ(focusedName(), "r0c2");
+    pad.stick(0, 0, 0);
+    world.step();
+    pad.button(0, GamepadButton::A, true);
+    world.step();
+    pad.button(0, GamepadButton::A, false);
+    world.step();
+    EXPECT_EQ(clicks["r0c2"], 1);
 }
