@@ -80,7 +80,6 @@ void setFill(Image* im, float amount) {
     if (im) im->fillAmount = amount;
 }
 
-
 // ---- the plot's widgets, made in code from the drive's samples
 constexpr Color kSignal = Color::bytes(110, 170, 255);
 constexpr Color kStation = Color::bytes(134, 255, 0, 150);
@@ -97,7 +96,8 @@ GameObject* widget(const char* name, GameObject* parent, Vector2 anchorMin, Vect
     return g;
 }
 
-Image* bar(const char* name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 size, Color c) {
+Image* bar(const char* name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 size,
+           Color c) {
     auto* im = widget(name, parent, anchorMin, anchorMax, {0.5f, 0.5f}, {0, 0}, size)->AddComponent<Image>();
     im->color = c;
     im->raycastTarget = false;
@@ -135,7 +135,15 @@ std::string kmText(float km) {
     return buf;
 }
 
-constexpr const char* kResultTexts[] = {"scenarioValue",  "finishValue",   "timelinessValue",
+// "299 / 400 XP toward level 4"; the last level has no next one.
+std::string xpDetail(int level, int total) {
+    const std::string of =
+        std::to_string(total) + " / " + std::to_string(CareerProgress::maxXP(level)) + " XP";
+    if (level >= CareerProgress::lastLevel) return of + " at the last level";
+    return of + " toward level " + std::to_string(level + 1);
+}
+
+constexpr const char* kResultTexts[] = {"scenarioValue", "finishValue",    "timelinessValue",
                                         "accuracyValue", "penaltiesValue", "tXPValue"};
 
 } // namespace
@@ -178,7 +186,12 @@ void MenuScript::enterDebriefing() {
             what += "  \u00b7  " + std::string(stationName[route][dir][from]) + "  \u2192  " +
                     std::string(stationName[route][dir][to]);
         setText("debriefRoute", what);
-        setText("debriefResult", success ? "DRIVE COMPLETED" : "DRIVE FAILED", success ? kGreen : kRed);
+        const bool crashed = DriveResult::result == DriveResult::Outcome::crashed;
+        setText("debriefResult",
+                success   ? "DRIVE COMPLETED"
+                : crashed ? "CRASHED INTO THE BUFFER STOP"
+                          : "DRIVE FAILED",
+                success ? kGreen : kRed);
         drawDrivePlot();
     });
     StartCoroutine(xpValueCalculation());
@@ -213,6 +226,7 @@ Routine MenuScript::xpValueCalculation() {
         circleOldCurrent = previousTotal;
         setFill(circleOld, fillOf(float(circleOldCurrent), float(circleOldMax)));
         difference = circleOldMax - circleOldCurrent;
+        setText("xpMeterDetail", xpDetail(careerLevel, previousTotal));
     } else {
         AnalyticsService::DoubleParameter("Game_Status", "Quick Mode", "Game End");
         setActive(xpMeter, false);
@@ -234,25 +248,29 @@ Routine MenuScript::xpValueCalculation() {
     co_await seconds(0.3);
     setText("accuracyValue", std::to_string(s.accuracyScore));
     co_await seconds(0.3);
-    setText("penaltiesValue", std::to_string(s.penaltyScore));
+    setText("penaltiesValue", std::to_string(s.penaltyScore), s.penaltyScore > 0 ? kRed : kValue);
     setText("speedValue", std::to_string(figures.speedP));
     setText("signalValue", std::to_string(figures.signalP));
     setText("stationValue", std::to_string(figures.stationP));
     setText("emBrakeValue", std::to_string(figures.brakeP));
-    setText("speedTotal", std::to_string(s.speedTotal));
-    setText("signalTotal", std::to_string(s.signalTotal));
-    setText("stationTotal", std::to_string(s.stationTotal));
-    setText("emBrakeTotal", std::to_string(s.emBrakeTotal));
-    setText("penaltySumValue", std::to_string(s.penaltyScore));
+    // Points taken off read red; none, plain.
+    auto points = [](int v) { return v > 0 ? kRed : kValue; };
+    setText("speedTotal", std::to_string(s.speedTotal), points(s.speedTotal));
+    setText("signalTotal", std::to_string(s.signalTotal), points(s.signalTotal));
+    setText("stationTotal", std::to_string(s.stationTotal), points(s.stationTotal));
+    setText("emBrakeTotal", std::to_string(s.emBrakeTotal), points(s.emBrakeTotal));
+    setText("penaltySumValue", std::to_string(s.penaltyScore), points(s.penaltyScore));
     co_await seconds(0.5);
 
     // 7. The total, and everything it earns stored at once.
     CareerProgress::Debriefing result;
     guard(this, "xpValueCalculation", [&] {
-        result = CareerProgress::debrief(career ? 1 : 2, figures, LevelManagement::tier, LevelManagement::scenario);
+        result = CareerProgress::debrief(career ? 1 : 2, figures, LevelManagement::tier,
+                                         LevelManagement::scenario);
         if (figures.successState == 1) {
             if (career)
-                PluginManager::submitScore(std::string(leaderboardIDs[platform][1]), prefs::totalXPValue.getInt());
+                PluginManager::submitScore(std::string(leaderboardIDs[platform][1]),
+                                           prefs::totalXPValue.getInt());
             else
                 PluginManager::submitScore(std::string(leaderboardIDs[platform][2]), result.playMeterValue);
         }
@@ -299,6 +317,7 @@ Routine MenuScript::xpMeterCalculation(CareerProgress::Debriefing result) {
     }
     careerLevel = result.meter.careerLevel;
     previousTotal = result.meter.previousTotal;
+    setText("xpMeterDetail", xpDetail(careerLevel, previousTotal));
     if (result.tierOpened != 0) {
         const CareerProgress::Toast toast = CareerProgress::unlockToast(result.tierOpened);
         PluginManager::showMessage(toast.title, toast.text);
@@ -379,10 +398,8 @@ void MenuScript::drawDrivePlot() {
     frame->raycastTarget = false;
 
     const auto& samples = DriveResult::samples;
-    const std::string unit = DriveResult::kmph ? "KM/H" : "MPH";
-    label("plotUnit", content, {0, 1}, {0, 1}, {12, -8}, {120, 20}, unit, 13, kCaption, TextAnchor::UpperLeft);
-    label("plotXAxis", content, {1, 0}, {1, 0}, {-16, 4}, {360, 18}, "DISTANCE FROM THE FIRST STATION (KM)", 12,
-          kCaption, TextAnchor::LowerRight);
+    label("plotXAxis", content, {1, 0}, {1, 0}, {-16, 4}, {360, 18}, "DISTANCE FROM THE FIRST STATION (KM)",
+          12, kCaption, TextAnchor::LowerRight);
     if (samples.size() < 2) {
         label("plotEmpty", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 30}, "NO DRIVING RECORDED", 18,
               kCaption, TextAnchor::MiddleCenter);
@@ -413,11 +430,12 @@ void MenuScript::drawDrivePlot() {
     // Grid: speeds across, kilometres down.
     for (float v = 0; v <= ymax + 0.5f; v += ystep) {
         bar("plotGridY", area, {0, fy(v)}, {1, fy(v)}, {0, 1}, kGrid);
-        label("plotYLabel", area, {0, fy(v)}, {1, 0.5f}, {-8, 0}, {60, 18}, std::to_string(int(v)), 12, kCaption,
-              TextAnchor::MiddleRight);
+        label("plotYLabel", area, {0, fy(v)}, {1, 0.5f}, {-8, 0}, {60, 18}, std::to_string(int(v)), 12,
+              kCaption, TextAnchor::MiddleRight);
     }
     const float kmStep = niceStep(span / 1000, {0.25f, 0.5f, 1, 2, 5}, 9);
-    for (float km = std::ceil((lo - origin) / 1000 / kmStep) * kmStep; origin + km * 1000 <= hi; km += kmStep) {
+    for (float km = std::ceil((lo - origin) / 1000 / kmStep) * kmStep; origin + km * 1000 <= hi;
+         km += kmStep) {
         const float x = fx(origin + km * 1000);
         bar("plotGridX", area, {x, 0}, {x, 1}, {1, 0}, kGrid);
         label("plotXLabel", area, {x, 0}, {0.5f, 1}, {0, -4}, {60, 18}, kmText(km), 12, kCaption,
@@ -428,8 +446,10 @@ void MenuScript::drawDrivePlot() {
     for (const auto& sg : DriveResult::signalMarks) {
         if (sg.position < lo || sg.position > hi) continue;
         const float x = fx(sg.position);
-        bar("plotSignal", area, {x, 0}, {x, 0}, {4, 14}, kSignal)->gameObject()->GetComponent<RectTransform>()->pivot =
-            {0.5f, 0};
+        bar("plotSignal", area, {x, 0}, {x, 0}, {4, 14}, kSignal)
+            ->gameObject()
+            ->GetComponent<RectTransform>()
+            ->pivot = {0.5f, 0};
     }
     const int route = std::clamp(DriveResult::route, 0, 3), dir = std::clamp(Game::spline, 0, 1);
     for (const auto& m : DriveResult::stationMarks) {
@@ -437,15 +457,26 @@ void MenuScript::drawDrivePlot() {
         bar("plotStation", area, {x, 0}, {x, 1}, {2, 0}, kStation);
         const std::string name = route > 0 ? std::string(stationName[route][dir][std::clamp(m.station, 0, 6)])
                                            : "STATION " + std::to_string(m.station);
-        label("plotStationName", area, {x, 1}, {0.5f, 0}, {0, 4}, {180, 18}, name, 12, kValue,
-              TextAnchor::LowerCenter);
+        // Names at the ends are kept inside the plot.
+        const bool left = x<0.08f, right = x> 0.92f;
+        label("plotStationName", area, {x, 1},
+              {left    ? 0.0f
+               : right ? 1.0f
+                       : 0.5f,
+               0},
+              {0, 4}, {180, 18}, name, 12, kValue,
+              left    ? TextAnchor::LowerLeft
+              : right ? TextAnchor::LowerRight
+                      : TextAnchor::LowerCenter);
     }
 
     // The limit in force as steps, the speed driven over it.
-    auto* limit = widget("plotLimit", area, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->AddComponent<UILine>();
+    auto* limit =
+        widget("plotLimit", area, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->AddComponent<UILine>();
     limit->color = kRed;
     limit->width = 2;
-    auto* speed = widget("plotSpeed", area, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->AddComponent<UILine>();
+    auto* speed =
+        widget("plotSpeed", area, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->AddComponent<UILine>();
     speed->color = kAmber;
     speed->width = 3;
     for (size_t k = 0; k < samples.size(); ++k) {
@@ -457,26 +488,29 @@ void MenuScript::drawDrivePlot() {
         limit->points.push_back({p.x, y});
     }
 
-    // The legend, over the top right corner.
+    // The legend, in the card's title row, right to left.
     struct Key {
         const char* name;
         const char* text;
         Color color;
         Vector2 size;
     };
-    const Key keys[] = {{"plotKeySpeed", "SPEED", kAmber, {18, 3}},
+    const std::string speedKey = std::string("SPEED ") + (DriveResult::kmph ? "KM/H" : "MPH");
+    const Key keys[] = {{"plotKeySpeed", speedKey.c_str(), kAmber, {18, 3}},
                         {"plotKeyLimit", "LIMIT", kRed, {18, 2}},
                         {"plotKeyStation", "STATION", kStation, {2, 14}},
                         {"plotKeySignal", "SIGNAL", kSignal, {4, 12}}};
-    float x = -16;
+    float x = -10;
     for (int k = 3; k >= 0; --k) {
-        label(keys[k].name, content, {1, 1}, {1, 1}, {x, -8}, {70, 18}, keys[k].text, 12, kCaption,
-              TextAnchor::UpperLeft);
-        auto* swatch = widget("plotKeySwatch", content, {1, 1}, {1, 1}, {1, 0.5f}, {x - 76, -17}, keys[k].size)
-                           ->AddComponent<Image>();
+        const float width = k == 0 ? 100 : 64;
+        label(keys[k].name, content, {1, 1}, {1, 0.5f}, {x, 11}, {width, 18}, keys[k].text, 12, kCaption,
+              TextAnchor::MiddleLeft);
+        auto* swatch =
+            widget("plotKeySwatch", content, {1, 1}, {1, 1}, {1, 0.5f}, {x - width - 6, 11}, keys[k].size)
+                ->AddComponent<Image>();
         swatch->color = keys[k].color;
         swatch->raycastTarget = false;
-        x -= 110;
+        x -= width + 40;
     }
 }
 

@@ -68,7 +68,8 @@ void MenuScript::registerOptionsBindings() {
     UIBindings::method<MenuScript>("MenuScript.optionToggleUnit", &MenuScript::optionToggleUnit);
     UIBindings::method<MenuScript>("MenuScript.optionToggleBraking", &MenuScript::optionToggleBraking);
     UIBindings::method<MenuScript>("MenuScript.optionToggleGraphics", &MenuScript::optionToggleGraphics);
-    UIBindings::method<MenuScript>("MenuScript.optionTogglePlayService", &MenuScript::optionTogglePlayService);
+    UIBindings::method<MenuScript>("MenuScript.optionTogglePlayService",
+                                   &MenuScript::optionTogglePlayService);
     UIBindings::method<MenuScript>("MenuScript.OnSliderChange", &MenuScript::OnSliderChange);
     UIBindings::method<MenuScript>("MenuScript.OnAngleChange", &MenuScript::OnAngleChange);
     UIBindings::method<MenuScript>("MenuScript.showLangSelection", &MenuScript::showLangSelection);
@@ -187,7 +188,8 @@ void MenuScript::optionTogglePlayService(int i) {
     // Switched on: sign in at once unless already signed in.
     PluginManager::isconnect = true;
     if (GameObject* g = GameObject::Find("PluginManager"))
-        if (auto* services = g->GetComponent<PluginManager>()) services->StartCoroutine(services->PrimaryInit(true));
+        if (auto* services = g->GetComponent<PluginManager>())
+            services->StartCoroutine(services->PrimaryInit(true));
 }
 
 // ------------------------------------------------------------------ sliders and views
@@ -301,8 +303,8 @@ std::string MenuScript::MyEscapeURL(const std::string& text) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_' || c == '.' || c == '~') {
             out += static_cast<char>(c);
         } else {
             out += '%';

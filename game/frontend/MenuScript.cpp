@@ -179,7 +179,10 @@ Routine MenuScript::startUp() {
         menuStateCheck(menuEntry == 1 ? 7 : 0);
         // 10. The on-screen log lives as long as the services.
         if (GameObject* log = GameObject::Find("CanvasLog")) DontDestroyOnLoad(log);
-        // 11. Game-services sign-in ("playService" 0) comes with the services.
+        // 11. Game-services sign-in when the player has them on ("playService" 0).
+        if (GameObject* g = GameObject::Find("PluginManager"))
+            if (auto* services = g->GetComponent<PluginManager>())
+                services->StartCoroutine(services->PrimaryInit(prefs::playService.getInt() == 0));
     });
     co_await nextFrame();
 }

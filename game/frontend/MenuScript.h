@@ -231,14 +231,14 @@ class MenuScript : public Component {
     Routine QRtrainSwitch(int pos);
 
     // ==== options (MenuOptions.cpp)
-    int optionState = 0;                       // option page or action last chosen; 0 the main page
-    std::array<Ref<GameObject>, 7> optionMenu; // pages "optionMenu" + 0-6
-    std::array<Ref<Button>, 12> optionButton;  // "optionButton" + 1-11; 0 stays empty
+    int optionState = 0;                           // option page or action last chosen; 0 the main page
+    std::array<Ref<GameObject>, 7> optionMenu;     // pages "optionMenu" + 0-6
+    std::array<Ref<Button>, 12> optionButton;      // "optionButton" + 1-11; 0 stays empty
     using OptionPair = std::array<Ref<Button>, 2>; // scene objects name + 0, name + 1
     OptionPair hint, autohide, stopAid, tutorial, unit, braking, graphics, playService;
-    Ref<Slider> engine, master;   // "engine", "master"
-    Ref<Text> engineV, masterV;   // "engineValue", "masterValue"
-    bool sliderFlag = false;      // the sliders have been loaded from the store
+    Ref<Slider> engine, master;       // "engine", "master"
+    Ref<Text> engineV, masterV;       // "engineValue", "masterValue"
+    bool sliderFlag = false;          // the sliders have been loaded from the store
     std::array<Ref<Toggle>, 7> angle; // camera views "angle" + 0-6
     bool angleFlag = false;           // the toggles have been loaded from the store
     Ref<GameObject> languageMenu;     // "LanguageMenu"
@@ -281,7 +281,7 @@ class MenuScript : public Component {
     static constexpr std::string_view leaderboardIDs[2][3] = {
         {"", "CareerXP", "SimCompleted"},
         {"", "velmora.leaderboard.career_xp", "velmora.leaderboard.sims_completed"}};
-    CareerProgress::Scores debriefScores; // the drive's figures as the count-up shows them
+    CareerProgress::Scores debriefScores;   // the drive's figures as the count-up shows them
     int careerLevel = 0, previousTotal = 0; // the meter before this drive
     int difference = 0, overflow = 0;
     int circleOldMax = 0, circleNewMax = 0, circleOldCurrent = 0;

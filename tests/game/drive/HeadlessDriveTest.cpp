@@ -133,9 +133,9 @@ TEST_F(HeadlessDriveTest, AQuickDriveFromTheOpeningToTheEnd) {
     EXPECT_GE(CompletionManager::accuracy[3], 85);
     EXPECT_NE(MessageSystem::queued.end(),
               std::find(MessageSystem::queued.begin(), MessageSystem::queued.end(), 22));
-    GameObject* label = GameObject::Find("lastDriveText");
+    GameObject* label = GameObject::Find("debriefResult");
     ASSERT_TRUE(label);
-    EXPECT_NE(label->GetComponent<Text>()->text.find("completed"), std::string::npos);
+    EXPECT_EQ(label->GetComponent<Text>()->text, "DRIVE COMPLETED");
     EXPECT_EQ(PluginManager::exceptionCount, 0) << PluginManager::firstException;
 }
 

@@ -136,6 +136,11 @@ TEST_F(MenuNavigationTest, EveryScreenAnswersEveryEventAsTheTableSays) {
                 MenuScript::dependency = e == NextPlayable       ? Dependency::playable
                                          : e == NextDownloadable ? Dependency::downloadable
                                                                  : Dependency::locked;
+                // The debriefing offers Continue once its count-up and meter are over.
+                if (row.screen == 7) {
+                    ASSERT_TRUE(
+                        world->stepUntil([] { return GameObject::Find("continueButton") != nullptr; }, 900));
+                }
                 world->click(row.screen == 7 ? "continueButton" : "nextButton");
                 break;
             }

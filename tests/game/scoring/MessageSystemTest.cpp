@@ -132,9 +132,9 @@ TEST_F(MessagesTest, LevelFailedEndsTheDriveAsFailed) {
     EXPECT_EQ(DriveResult::result, DriveResult::Outcome::failed);
     world->step(); // the menu starts: a finished drive opens it on the debriefing
     EXPECT_EQ(MenuScript::menuState, 7);
-    GameObject* label = GameObject::Find("lastDriveText");
+    GameObject* label = GameObject::Find("debriefResult");
     ASSERT_NE(label, nullptr);
-    EXPECT_NE(label->GetComponent<Text>()->text.find("failed"), std::string::npos);
+    EXPECT_EQ(label->GetComponent<Text>()->text, "DRIVE FAILED");
 }
 
 TEST_F(MessagesTest, CrashedIntoBufferEndsTheDriveAsCrashed) {
