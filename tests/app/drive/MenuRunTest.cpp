@@ -217,8 +217,9 @@ TEST(MenuRun, ASwipeLineIsOneSwipeOfItsDirection) {
         DriveSession::registerContent();
         MenuRun* run = MenuRun::create();
         std::string err;
-        ASSERT_TRUE(
-            MenuRunScript::parse("0.5 press button1\n0 wait-screen 3\n0.5 swipe left\n", run->script, err))
+        ASSERT_TRUE(MenuRunScript::parse(
+            "0.5 press languageClose\n0.5 press button1\n0 wait-screen 3\n0.5 swipe left\n", run->script,
+            err))
             << err;
         run->scripted = true;
         world.loadScene("MainMenu");
