@@ -12,6 +12,7 @@
 #include "app/drive/Printable.h"
 #include "authoring/RenderTestScene.h"
 #include "authoring/ui/MenuPictureRenderer.h"
+#include "authoring/ui/MenuPictures.h"
 #include "engine/core/Application.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
@@ -21,6 +22,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Bootstrap.h"
 #include "engine/platform/GameData.h"
+#include "engine/platform/Process.h"
 #include "engine/platform/Window.h"
 #include "game/control/InputController.h"
 
@@ -130,6 +132,11 @@ int main(int argc, char** argv) {
     if (GameData::folder().empty()) return 1;
     if (opt.hasSeed) Random::InitState(opt.seed);
 
+    // The menu's pictures are drawn by this program, for a game that is seen, never for a run
+    // asked to be headless.
+    authoring::MenuPictures::rendererCommand = {Process::selfExecutable(), "--render-pictures"};
+    if (opt.headless)
+        authoring::MenuPictures::rendererPolicy = authoring::MenuPictures::RendererPolicy::never;
     // Headless only when asked or when there is no display at all: a display whose window will
     // not open is an error, not a reason to play without one.
     if (!opt.headless && !haveDisplay()) {

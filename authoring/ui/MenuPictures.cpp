@@ -245,12 +245,12 @@ void startRenderer() {
     const std::string folder = MenuPictures::cacheFolder();
     // Another game's renderer is at work on this cache: its files will turn up here as well.
     if (FileLock::isHeld(MenuPictures::lockFile(folder))) return;
+    if (MenuPictures::rendererCommand.empty()) return;
     s.rendererStarted = true;
     std::error_code ec;
     fs::create_directories(folder, ec);
     Process::Spawn spawn;
     spawn.argv = MenuPictures::rendererCommand;
-    if (spawn.argv.empty()) spawn.argv = {Process::selfExecutable(), "--render-pictures"};
     spawn.argv.push_back(folder);
     spawn.env = {{"SDL_VIDEODRIVER", "offscreen"}, {"ALSOFT_DRIVERS", "null"}};
     spawn.outputFile = MenuPictures::logFile(folder);

@@ -65,8 +65,10 @@ class MenuPictures {
     // or offscreen GL), never for headless runs and tests, unless a test says so.
     enum class RendererPolicy { whenDrawing, never, always };
     static inline RendererPolicy rendererPolicy = RendererPolicy::whenDrawing;
-    // The renderer's command line, the cache folder appended; default: this program with
-    // --render-pictures. Tests put a stand-in here.
+    // The renderer's command line, the cache folder appended. Empty: no renderer, whatever the
+    // policy. Only the game's executable names itself here (with --render-pictures): any other
+    // program that builds the menu (a test binary) would start a copy of itself that ignores
+    // the option and runs on. Tests put a stand-in here.
     static inline std::vector<std::string> rendererCommand;
 
     // ---- called by the watcher

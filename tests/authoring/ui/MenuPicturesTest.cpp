@@ -237,12 +237,15 @@ TEST_F(MenuPicturesTest, TheRendererStartsAtMostOncePerRunOnlyWhenAllowedAndNotB
         MenuPictures::RendererPolicy policy;
         bool lockHeld;
         int runs;
+        bool command = true; // false: a program that is not the game (no renderer named)
     };
     const Case cases[] = {
         {"a game that draws", MenuPictures::RendererPolicy::always, false, 1},
         {"headless (no GL)", MenuPictures::RendererPolicy::whenDrawing, false, 0},
         {"never", MenuPictures::RendererPolicy::never, false, 0},
         {"another game's renderer at work", MenuPictures::RendererPolicy::always, true, 0},
+        {"a test program, which would start itself again", MenuPictures::RendererPolicy::always, false, 0,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -250,7 +253,7 @@ TEST_F(MenuPicturesTest, TheRendererStartsAtMostOncePerRunOnlyWhenAllowedAndNotB
         MenuPictures::setCacheFolder(cache.string());
         fs::remove(dir / "count");
         // A renderer that draws nothing: the pictures stay missing on every look.
-        standInRenderer();
+        if (c.command) standInRenderer();
         MenuPictures::rendererPolicy = c.policy;
         FileLock other;
         std::string error;
