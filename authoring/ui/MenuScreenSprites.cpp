@@ -70,7 +70,7 @@ class Painter {
         for (int y = 0; y < h_; ++y)
             for (int x = 0; x < w_; ++x) {
                 const float cover = clamp01(0.5f - s(float(x) + 0.5f, float(y) + 0.5f)) * alpha;
-                float& a = a_[size_t(y * w_ + x)];
+                float& a = a_[size_t(y) * size_t(w_) + size_t(x)];
                 a = cover + a * (1 - cover);
             }
     }
@@ -78,14 +78,14 @@ class Painter {
         for (int y = 0; y < h_; ++y)
             for (int x = 0; x < w_; ++x) {
                 const float cover = clamp01(0.5f - s(float(x) + 0.5f, float(y) + 0.5f));
-                a_[size_t(y * w_ + x)] *= 1 - cover;
+                a_[size_t(y) * size_t(w_) + size_t(x)] *= 1 - cover;
             }
     }
     // Alpha from texture coordinates 0-1 (gradients).
     void shade(const std::function<float(float u, float v)>& f) {
         for (int y = 0; y < h_; ++y)
             for (int x = 0; x < w_; ++x)
-                a_[size_t(y * w_ + x)] =
+                a_[size_t(y) * size_t(w_) + size_t(x)] =
                     clamp01(f((float(x) + 0.5f) / float(w_), (float(y) + 0.5f) / float(h_)));
     }
 

@@ -173,7 +173,7 @@ void MenuScript::ArrangeButtons() {
         d.completed = findBelow(copy, "completed");
         if (auto* button = copy->GetComponent<Button>()) {
             button->onClick.clear();
-            button->onClick.push_back([self, s = b - 1] {
+            button->onClick.emplace_back([self, s = b - 1] {
                 if (self) self->scenarioSelected(s);
             });
         }
