@@ -484,8 +484,8 @@ void MenuScript::drawDrivePlot() {
         speed->points.push_back(p);
         const float y = fy(float(samples[k].limit));
         if (k > 0 && samples[k].limit != samples[k - 1].limit)
-            limit->points.push_back({p.x, fy(float(samples[k - 1].limit))});
-        limit->points.push_back({p.x, y});
+            limit->points.emplace_back(p.x, fy(float(samples[k - 1].limit)));
+        limit->points.emplace_back(p.x, y);
     }
 
     // The legend, in the card's title row, right to left.

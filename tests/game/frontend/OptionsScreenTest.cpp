@@ -121,8 +121,8 @@ TEST_F(OptionsScreenTest, SlidersStoreTheirValueCutToWholeNumbersAndShowTheirOwn
 
 TEST_F(OptionsScreenTest, LoadingTheSlidersAndViewsWritesNothingBack) {
     // Values a slider or toggle cannot hold show that nothing was written back.
-    PlayerPrefs::SetInt("engineV", 15);
-    PlayerPrefs::SetInt("masterV", 3);
+    PlayerPrefs::SetInt(std::string(prefs::engineV.key), 15);
+    PlayerPrefs::SetInt(std::string(prefs::masterV.key), 3);
     prefs::angleisOn.setInt(2, 0);
     PlayerPrefs::SetInt(prefs::angleisOn.key(5), 7); // damaged: reads as the first-run 1
     reopen();
@@ -130,8 +130,8 @@ TEST_F(OptionsScreenTest, LoadingTheSlidersAndViewsWritesNothingBack) {
     EXPECT_EQ(text("engineValue"), "10");
     EXPECT_EQ(widget<Slider>("master")->value(), 3);
     EXPECT_EQ(text("masterValue"), "3");
-    EXPECT_EQ(PlayerPrefs::GetInt("engineV"), 15);
-    EXPECT_EQ(PlayerPrefs::GetInt("masterV"), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt(std::string(prefs::engineV.key)), 15);
+    EXPECT_EQ(PlayerPrefs::GetInt(std::string(prefs::masterV.key)), 3);
     for (int n = 0; n < 7; ++n)
         EXPECT_EQ(widget<Toggle>("angle" + std::to_string(n))->isOn(), n != 2) << n;
     EXPECT_EQ(PlayerPrefs::GetInt(prefs::angleisOn.key(5)), 7);
