@@ -1,8 +1,13 @@
 // velmora: the game in a window, or headless for tests, demos and the autopilot.
 //
+// In a window the game opens on the menu (a drive chosen on the command line first), and every
+// drive returns to it. Headless, a drive from the command line ends the run at its end; a menu
+// script (--menu-script) plays the menu and the drives it launches, then ends the run.
+//
 // Exit status: 0 done, 1 an error ended the run (or a file could not be written), 2 a bad
 // command line, 128+N ended by signal N.
 #include "app/drive/DriveSession.h"
+#include "app/drive/MenuRun.h"
 #include "app/drive/Options.h"
 #include "app/drive/Printable.h"
 #include "authoring/RenderTestScene.h"
@@ -21,6 +26,7 @@
 #include "engine/platform/Window.h"
 #include "game/control/InputController.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -88,6 +94,7 @@ bool checkFiles(const app::Options& opt, std::string& error) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto startedAt = std::chrono::steady_clock::now();
     installSignalHandlers();
     app::Options opt;
     std::string error;
@@ -114,6 +121,11 @@ int main(int argc, char** argv) {
         const int status = authoring::MenuPictureRenderer::run(opt.renderPictures, opt.pictures,
                                                                [] { return gSignal == 0; });
         return gSignal != 0 ? 128 + gSignal : status;
+    }
+    app::MenuRunScript menuScript;
+    if (!opt.menuScript.empty() && !app::MenuRunScript::load(opt.menuScript, menuScript, error)) {
+        printError("--menu-script: " + error);
+        return kBadCommandLine;
     }
     if (!opt.dataDir.empty()) Application::setPersistentDataPath(opt.dataDir);
     // No scene builds without the game data; the log has named every place looked in.
@@ -157,6 +169,18 @@ int main(int argc, char** argv) {
     authoring::registerRenderTestScene();
     app::DriveSession session;
     bool driving = false;
+    // The menu's run: its drives get the player's driver and their records. Without a drive or
+    // a scene to run, a window opens on the menu; headless, that takes a menu script.
+    Ref<app::MenuRun> menuRun;
+    const bool menuFirst = opt.scene.empty() && !opt.drive && (!opt.menuScript.empty() || !opt.headless);
+    auto startMenuRun = [&] {
+        app::MenuRun* r = app::MenuRun::create();
+        r->startedAt = startedAt;
+        r->script = std::move(menuScript);
+        r->scriptPath = opt.menuScript;
+        r->scripted = !opt.menuScript.empty();
+        menuRun = r;
+    };
     if (!opt.scene.empty()) {
         if (!SceneManager::hasBuilder(opt.scene)) {
             printError("no scene named " + opt.scene);
@@ -164,12 +188,15 @@ int main(int argc, char** argv) {
             return kBadCommandLine;
         }
         SceneManager::LoadScene(opt.scene);
+    } else if (menuFirst) {
+        startMenuRun();
+        SceneManager::LoadScene("MainMenu");
     } else {
         if (!opt.drive) {
-            // No menu yet: a window starts the first quick drive; no display, the autopilot demo.
+            // No display: the autopilot demo.
             std::string ignored;
             app::DriveSetup::parseQuick("route=1,train=1,cars=3,from=1,to=3", opt.run.setup, ignored);
-            opt.run.autopilot = opt.headless;
+            opt.run.autopilot = true;
         }
         if (!session.start(opt.run, error)) {
             printError(error);
@@ -178,10 +205,10 @@ int main(int argc, char** argv) {
         }
         driving = true;
     }
-    // A screenshot alone pictures the drive's first frame; with anything that says how long the
-    // drive runs, its last.
+    // A screenshot alone pictures the drive's first frame (or the menu's, once it takes input);
+    // with anything that says how long the run goes, its last.
     const bool firstFrameShot = !opt.screenshot.empty() && opt.frames <= 0 && opt.run.maxSeconds <= 0 &&
-                                !opt.run.autopilot && opt.run.inputScript.empty();
+                                !opt.run.autopilot && opt.run.inputScript.empty() && opt.menuScript.empty();
 
     Engine& engine = Engine::instance();
     const long firstFrame = Time::frameCount;
@@ -191,15 +218,19 @@ int main(int argc, char** argv) {
         if (opt.frames > 0 && frames >= opt.frames) return false;
         if (driving && firstFrameShot && session.onScreen()) return false;
         if (driving && session.over()) {
-            // In a window the result stays on screen until the player closes it.
+            // In a window the game goes on in the menu the drive returned to.
             if (opt.headless || !opt.screenshot.empty() || opt.run.maxSeconds > 0 || session.failed())
                 return false;
             std::string e;
             if (!session.finish(e)) Log::error(e);
+            driving = false;
+            startMenuRun();
         }
         if (driving && opt.headless && opt.run.maxSeconds <= 0 && Time::time > kHeadlessDriveCap)
             return false;
-        if (!driving && !opt.screenshot.empty() && opt.frames <= 0 && frames >= 1) return false;
+        if (menuRun && (menuRun->failed() || menuRun->done())) return false;
+        if (menuRun && menuFirst && firstFrameShot && app::MenuRun::menuReady()) return false;
+        if (!driving && !menuRun && !opt.screenshot.empty() && opt.frames <= 0 && frames >= 1) return false;
         return true;
     };
     if (opt.headless) {
@@ -215,11 +246,14 @@ int main(int argc, char** argv) {
     if (signal != 0) {
         Log::info("ended by signal " + std::to_string(signal));
         session.interrupt(signal);
+        if (menuRun) menuRun->interrupt(signal);
     } else if (!Application::fatalError.empty()) {
         session.fail(Application::fatalError);
+        if (menuRun) menuRun->fail(Application::fatalError);
         failure = Application::fatalError;
     }
     if (driving && session.failed()) failure = session.failure();
+    if (menuRun && menuRun->failed()) failure = menuRun->failure();
     if (!failure.empty()) {
         printError(failure);
         status = 1;
@@ -236,6 +270,15 @@ int main(int argc, char** argv) {
     if (driving && !session.finish(error)) {
         printError(error);
         status = 1;
+    }
+    // The menu's run reports when it was the run (not after a drive that wrote its own).
+    if (menuRun && menuFirst) {
+        menuRun->endDrive();
+        if (!opt.run.reportPath.empty() &&
+            !AtomicFile::writeWhole(opt.run.reportPath, menuRun->report().dump(2) + "\n", error)) {
+            printError(error);
+            status = 1;
+        }
     }
     if (!Application::fatalError.empty()) status = 1;
     stopEngine();

@@ -25,7 +25,6 @@
 #include "game/scoring/PenaltyManager.h"
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 
 namespace velmora::app {
 
@@ -61,9 +60,8 @@ class DriveRecorderComponent : public Component {
     bool setUp_ = false;
 };
 
-DriveRecorderComponent* recorder() {
-    GameObject* d = GameObject::Find("PlayerDriver");
-    return d ? d->GetComponent<DriveRecorderComponent>() : nullptr;
+DriveRecorderComponent* recorderOf(GameObject* driver) {
+    return driver ? driver->GetComponent<DriveRecorderComponent>() : nullptr;
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -95,14 +93,7 @@ bool DriveSession::checkOutputs(const DriveRunOptions& o, std::string& error) {
     return true;
 }
 
-bool DriveSession::start(const DriveRunOptions& o, std::string& error) {
-    options_ = o;
-    if (!checkOutputs(o, error)) return false;
-    registerContent();
-    const DriveSetup& d = o.setup;
-
-    // The menu's first start: stored-preference defaults, then the choice.
-    LevelManagement::firstRunStep();
+void DriveSession::chooseInMenu(const DriveSetup& d) {
     MenuScript::gameType = d.gameType;
     if (d.gameType == 1) {
         LevelManagement::tier = d.tier - 1;
@@ -119,20 +110,57 @@ bool DriveSession::start(const DriveRunOptions& o, std::string& error) {
         MenuScript::roamCount = d.roam ? 1 : 0;
         MenuScript::loadedScene = d.route;
     }
-    scene_ = "Route" + std::to_string(MenuScript::loadedScene);
-    if (!SceneManager::hasBuilder(scene_)) {
-        error = "no scene " + scene_;
+}
+
+DriveSetup DriveSession::chosenInMenu() {
+    DriveSetup d;
+    d.gameType = MenuScript::gameType == 1 ? 1 : 2;
+    if (d.gameType == 1) {
+        d.tier = LevelManagement::tier + 1;
+        d.scenario = LevelManagement::scenario + 1;
+        d.route = MenuScript::loadedScene;
+    } else {
+        d.route = MenuScript::routeCount;
+        d.train = MenuScript::trainCount;
+        d.cars = MenuScript::carCount;
+        d.from = MenuScript::fromCount;
+        d.to = MenuScript::toCount;
+        d.weather = MenuScript::weatherCount;
+        d.time = MenuScript::timeCount;
+        d.roam = MenuScript::roamCount == 1;
+    }
+    return d;
+}
+
+bool DriveSession::start(const DriveRunOptions& o, std::string& error) {
+    if (!checkOutputs(o, error)) return false;
+    registerContent();
+    // The menu's first start: stored-preference defaults, then the choice.
+    LevelManagement::firstRunStep();
+    chooseInMenu(o.setup);
+    const std::string scene = "Route" + std::to_string(MenuScript::loadedScene);
+    if (!SceneManager::hasBuilder(scene)) {
+        error = "no scene " + scene;
         return false;
     }
+    if (!attach(o, error)) return false;
+    Log::info("starting " + o.setup.describe());
+    SceneManager::LoadScene(scene);
+    return true;
+}
 
+bool DriveSession::attach(const DriveRunOptions& o, std::string& error) {
+    options_ = o;
     InputScript script;
     if (!o.inputScript.empty() && !InputScript::load(o.inputScript, script, error)) {
         error = "--input-script: " + error;
         return false;
     }
 
-    // The player's hand and whoever moves it live across the scene change to the menu.
+    // The player's hand and whoever moves it live across the scene change to the menu; each
+    // drive has its own, so nothing a driver learnt carries into the next drive.
     GameObject* driver = GameObject::Create("PlayerDriver");
+    driver_ = driver;
     DontDestroyOnLoad(driver);
     driver->AddComponent<PlayerHand>();
     if (o.autopilot) {
@@ -161,6 +189,8 @@ bool DriveSession::start(const DriveRunOptions& o, std::string& error) {
         if (!trace_->open(error)) {
             error = "--trace: " + printable(error);
             trace_.reset();
+            Destroy(driver);
+            driver_ = nullptr;
             return false;
         }
         std::string header;
@@ -180,8 +210,6 @@ bool DriveSession::start(const DriveRunOptions& o, std::string& error) {
     startTime_ = Time::time;
     startFrame_ = Time::frameCount;
     startWall_ = std::chrono::steady_clock::now();
-    Log::info("starting " + d.describe());
-    SceneManager::LoadScene(scene_);
     return true;
 }
 
@@ -192,7 +220,7 @@ bool DriveSession::over() const {
 }
 
 bool DriveSession::onScreen() const {
-    DriveRecorderComponent* r = recorder();
+    DriveRecorderComponent* r = recorderOf(driver_.get());
     return r && r->framesShown > 0;
 }
 
@@ -222,7 +250,7 @@ bool DriveSession::finish(std::string& error) {
     end_->reported = true;
     bool ok = true;
     if (trace_) {
-        if (auto* r = recorder()) r->file.reset();
+        if (auto* r = recorderOf(driver_.get())) r->file.reset();
         std::string e;
         if (!trace_->commit(e)) {
             error = e;
@@ -230,8 +258,20 @@ bool DriveSession::finish(std::string& error) {
         }
         trace_.reset();
     }
+    // The driver's work is done: the menu that follows is the player's again.
+    if (driver_) Destroy(driver_.get());
+    driver_ = nullptr;
     if (options_.reportPath.empty()) return ok;
 
+    std::string e;
+    if (!AtomicFile::writeWhole(options_.reportPath, record().dump(2) + "\n", e)) {
+        error = error.empty() ? e : error + "; " + e;
+        return false;
+    }
+    return ok;
+}
+
+nlohmann::json DriveSession::record() const {
     const DriveSetup& d = options_.setup;
     nlohmann::json j;
     j["mode"] = d.gameType == 1 ? "career" : "quick";
@@ -278,17 +318,12 @@ bool DriveSession::finish(std::string& error) {
     j["frames"] = Time::frameCount - startFrame_;
     j["wallSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - startWall_).count();
 
-    std::string e;
-    if (!AtomicFile::writeWhole(options_.reportPath, j.dump(2) + "\n", e)) {
-        error = error.empty() ? e : error + "; " + e;
-        return false;
-    }
-    return ok;
+    return j;
 }
 
 DriveSession::~DriveSession() {
     // A drive never finished leaves the old trace in place.
-    if (auto* r = Engine::exists() ? recorder() : nullptr) r->file.reset();
+    if (auto* r = Engine::exists() ? recorderOf(driver_.get()) : nullptr) r->file.reset();
     Engine::routineFailed = nullptr;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
-// One drive started from the command line: chooses it as the menu would, loads its route, puts
-// the chosen driver (autopilot, input script, keyboard helpers) on the player's hand, records the
-// trace and writes the report when the drive is over.
+// One drive with the player's driver on it: chosen on the command line (start: set as the menu
+// would set it, then its route loaded) or launched by the menu (attach). It puts the chosen
+// driver (autopilot, input script, keyboard helpers) on the player's hand, records the trace and
+// makes the drive's record, written as the report when the drive is over.
 #include "app/drive/DriveSetup.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/GameObject.h"
 
 #include <chrono>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace velmora::app {
@@ -29,7 +32,16 @@ class DriveSession {
     // the reason.
     static bool checkOutputs(const DriveRunOptions& options, std::string& error);
 
+    // The menu selection state set for `setup`, as the menu's screens would set it.
+    static void chooseInMenu(const DriveSetup& setup);
+    // The drive the menu selection state chooses.
+    static DriveSetup chosenInMenu();
+
+    // A drive from the command line: the choice made, the driver attached, the route loaded.
     bool start(const DriveRunOptions& options, std::string& error);
+    // The driver put on a drive whose route is loading or loaded (the menu launched it);
+    // `options.setup` says what the record calls it. False with the reason.
+    bool attach(const DriveRunOptions& options, std::string& error);
     // The drive has ended and the menu shows its result, the time limit is reached, or the drive
     // was ended by an error or an interruption.
     bool over() const;
@@ -43,9 +55,11 @@ class DriveSession {
     void interrupt(int signal);
     bool failed() const;
     const std::string& failure() const;
-    // Writes the trace and the report (once), each whole or not at all; false with a message
-    // when a file could not be written.
+    // Writes the trace and the report (once), each whole or not at all, and takes the driver off
+    // the player's hand; false with a message when a file could not be written.
     bool finish(std::string& error);
+    // What the report holds: set-up, result, stops, penalties, messages, time taken.
+    nlohmann::json record() const;
     ~DriveSession();
 
   private:
@@ -57,7 +71,7 @@ class DriveSession {
         void fail(const std::string& reason);
     };
     DriveRunOptions options_;
-    std::string scene_;
+    Ref<GameObject> driver_; // "PlayerDriver": the hand and whoever moves it
     double startTime_ = 0;
     long startFrame_ = 0;
     std::chrono::steady_clock::time_point startWall_;

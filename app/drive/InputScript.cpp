@@ -22,6 +22,55 @@ constexpr double kFarPixels = 100000;
 
 } // namespace
 
+bool InputScript::parseAction(const std::vector<std::string>& w, ScriptAction& a, std::string& error) {
+    auto bad = [&](const std::string& what) {
+        error = what;
+        return false;
+    };
+    const std::string& act = w[1];
+    auto needArgs = [&](size_t n) { return w.size() == n + 2; };
+    auto extra = [&](size_t n) { return w.size() > n + 2; };
+    if (act == "throttle" || act == "brake") {
+        double pct = 0;
+        if (extra(1)) return bad(act + " takes one percentage from 0 to 100");
+        if (!needArgs(1) || !toNumber(w[2], pct) || pct < 0 || pct > 100)
+            return bad(act + " needs a percentage from 0 to 100");
+        a.kind = act == "throttle" ? ScriptAction::Throttle : ScriptAction::Brake;
+        a.percent = static_cast<float>(pct);
+    } else if (act == "key") {
+        if (extra(1)) return bad("key takes one key name");
+        if (!needArgs(1)) return bad("key needs a key name");
+        a.kind = ScriptAction::Key;
+        a.key = keyFromName(w[2]);
+        if (a.key == KeyCode::None) return bad("unknown key '" + printable(w[2]) + "'");
+    } else if (act == "press") {
+        if (extra(1)) return bad("press takes one widget name");
+        if (!needArgs(1)) return bad("press needs a widget name");
+        a.kind = ScriptAction::Press;
+        a.widget = w[2];
+    } else if (act == "pointer") {
+        if (w.size() < 3) return bad("pointer needs down, move or up");
+        const std::string what = printable(w[2]);
+        if (what == "up") {
+            if (w.size() != 3) return bad("pointer up takes no position");
+            a.kind = ScriptAction::PointerUp;
+        } else if (what == "down" || what == "move") {
+            double x = 0, y = 0;
+            if (w.size() != 5 || !toNumber(w[3], x) || !toNumber(w[4], y))
+                return bad("pointer " + what + " needs X Y in pixels");
+            if (std::abs(x) > kFarPixels || std::abs(y) > kFarPixels)
+                return bad("pointer " + what + " at " + w[3] + " " + w[4] + " is far off any screen");
+            a.kind = what == "down" ? ScriptAction::PointerDown : ScriptAction::PointerMove;
+            a.position = {static_cast<float>(x), static_cast<float>(y)};
+        } else {
+            return bad("pointer needs down, move or up");
+        }
+    } else {
+        return bad("unknown action '" + printable(act) + "'");
+    }
+    return true;
+}
+
 bool InputScript::parse(const std::string& text, InputScript& out, std::string& error) {
     out.actions.clear();
     std::istringstream in(text);
@@ -34,11 +83,7 @@ bool InputScript::parse(const std::string& text, InputScript& out, std::string& 
     };
     while (std::getline(in, raw)) {
         ++lineNo;
-        if (auto hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
-        std::istringstream words(raw);
-        std::vector<std::string> w;
-        for (std::string t; words >> t;)
-            w.push_back(t);
+        std::vector<std::string> w = words(raw);
         if (w.empty()) continue;
         if (w.size() < 2) return fail("expected SECONDS ACTION [ARG]");
 
@@ -49,53 +94,22 @@ bool InputScript::parse(const std::string& text, InputScript& out, std::string& 
         if (a.at < last) return fail("times must not go backwards");
         last = a.at;
 
-        const std::string& act = w[1];
-        auto needArgs = [&](size_t n) { return w.size() == n + 2; };
-        auto extra = [&](size_t n) { return w.size() > n + 2; };
-        if (act == "throttle" || act == "brake") {
-            double pct = 0;
-            if (extra(1)) return fail(act + " takes one percentage from 0 to 100");
-            if (!needArgs(1) || !toNumber(w[2], pct) || pct < 0 || pct > 100)
-                return fail(act + " needs a percentage from 0 to 100");
-            a.kind = act == "throttle" ? ScriptAction::Throttle : ScriptAction::Brake;
-            a.percent = static_cast<float>(pct);
-        } else if (act == "key") {
-            if (extra(1)) return fail("key takes one key name");
-            if (!needArgs(1)) return fail("key needs a key name");
-            a.kind = ScriptAction::Key;
-            a.key = keyFromName(w[2]);
-            if (a.key == KeyCode::None) return fail("unknown key '" + printable(w[2]) + "'");
-        } else if (act == "press") {
-            if (extra(1)) return fail("press takes one widget name");
-            if (!needArgs(1)) return fail("press needs a widget name");
-            a.kind = ScriptAction::Press;
-            a.widget = w[2];
-        } else if (act == "pointer") {
-            if (w.size() < 3) return fail("pointer needs down, move or up");
-            const std::string what = printable(w[2]);
-            if (what == "up") {
-                if (w.size() != 3) return fail("pointer up takes no position");
-                a.kind = ScriptAction::PointerUp;
-            } else if (what == "down" || what == "move") {
-                double x = 0, y = 0;
-                if (w.size() != 5 || !toNumber(w[3], x) || !toNumber(w[4], y))
-                    return fail("pointer " + what + " needs X Y in pixels");
-                if (std::abs(x) > kFarPixels || std::abs(y) > kFarPixels)
-                    return fail("pointer " + what + " at " + w[3] + " " + w[4] + " is far off any screen");
-                a.kind = what == "down" ? ScriptAction::PointerDown : ScriptAction::PointerMove;
-                a.position = {static_cast<float>(x), static_cast<float>(y)};
-            } else {
-                return fail("pointer needs down, move or up");
-            }
-        } else {
-            return fail("unknown action '" + printable(act) + "'");
-        }
+        if (std::string what; !parseAction(w, a, what)) return fail(what);
         out.actions.push_back(a);
     }
     return true;
 }
 
-bool InputScript::load(const std::string& path, InputScript& out, std::string& error) {
+std::vector<std::string> InputScript::words(std::string line) {
+    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    for (std::string t; in >> t;)
+        w.push_back(t);
+    return w;
+}
+
+bool InputScript::readFile(const std::string& path, std::string& text, std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         error = "cannot read " + printable(path) + ": it is a folder";
@@ -108,7 +122,14 @@ bool InputScript::load(const std::string& path, InputScript& out, std::string& e
     }
     std::stringstream ss;
     ss << f.rdbuf();
-    if (!parse(ss.str(), out, error)) {
+    text = ss.str();
+    return true;
+}
+
+bool InputScript::load(const std::string& path, InputScript& out, std::string& error) {
+    std::string text;
+    if (!readFile(path, text, error)) return false;
+    if (!parse(text, out, error)) {
         error = printable(path) + ": " + error;
         return false;
     }

@@ -29,6 +29,14 @@ struct InputScript {
     // Parses the text; on failure returns false with "line N: what is wrong" in `error`.
     static bool parse(const std::string& text, InputScript& out, std::string& error);
     static bool load(const std::string& path, InputScript& out, std::string& error);
+
+    // Shared with the menu script, which has these actions too:
+    // one action from a line's words (w[0] the time, w[1] the action); false with what is wrong.
+    static bool parseAction(const std::vector<std::string>& w, ScriptAction& out, std::string& error);
+    // A line's words, its '#' comment cut off.
+    static std::vector<std::string> words(std::string line);
+    // The whole file; false with the reason.
+    static bool readFile(const std::string& path, std::string& text, std::string& error);
 };
 
 } // namespace velmora::app

@@ -24,6 +24,9 @@ std::string got(const std::string& value) {
 // Options that only make sense with a drive; --scene runs something else.
 constexpr const char* kDriveOptions[] = {"--career", "--quick", "--autopilot",  "--input-script",
                                          "--report", "--trace", "--max-seconds"};
+// A menu script chooses its drives and drivers itself, and a trace is one drive's.
+constexpr const char* kNotWithMenuScript[] = {"--career",      "--quick", "--autopilot", "--input-script",
+                                              "--max-seconds", "--trace", "--scene",     "--frames"};
 } // namespace
 
 const char* Options::usage() {
@@ -39,9 +42,17 @@ const char* Options::usage() {
            "                          throttle PERCENT, brake PERCENT, key NAME, press WIDGET,\n"
            "                          pointer down X Y, pointer move X Y, pointer up\n"
            "  --max-seconds S         stop the drive after S seconds of game time (at most 1000000)\n"
-           "  --report FILE.json      write the drive's result\n"
+           "  --report FILE.json      write the drive's result (with --menu-script or the menu:\n"
+           "                          every drive's result and the career progress)\n"
            "  --trace FILE.csv        write one row of drive values per frame\n"
            "  --seed N                seed the random numbers (0 to 4294967295)\n"
+           "\n"
+           "Menu:\n"
+           "  (no drive and a display) the menu opens; every drive returns to it\n"
+           "  --menu-script FILE      play the menu and the drives it launches: lines\n"
+           "                          'SECONDS ACTION [ARG]' (seconds after the previous line is\n"
+           "                          done) with the --input-script actions and wait-screen N,\n"
+           "                          autopilot on|off, swipe left|right (see docs/CONTROLS.md)\n"
            "\n"
            "Running:\n"
            "  --headless              no window: fixed 1/30 s frames, no sound\n"
@@ -111,6 +122,8 @@ bool Options::parse(const std::vector<std::string>& args, Options& o, std::strin
             if (!need(i, v)) return false;
             if (!toNumber(v, o.run.maxSeconds) || o.run.maxSeconds <= 0 || o.run.maxSeconds > 1e6)
                 return fail("--max-seconds needs a number of seconds above 0 and at most 1000000" + got(v));
+        } else if (a == "--menu-script") {
+            if (!need(i, o.menuScript)) return false;
         } else if (a == "--report") {
             if (!need(i, o.run.reportPath)) return false;
         } else if (a == "--trace") {
@@ -160,6 +173,11 @@ bool Options::parse(const std::vector<std::string>& args, Options& o, std::strin
         for (const char* d : kDriveOptions)
             if (given.count(d))
                 return fail(std::string("--scene runs a scene, not a drive: ") + d + " cannot go with it");
+    if (!o.menuScript.empty())
+        for (const char* d : kNotWithMenuScript)
+            if (given.count(d))
+                return fail(std::string("--menu-script chooses the drives and their driver itself: ") + d +
+                            " cannot go with it");
     if (!o.pictures.empty() && o.renderPictures.empty())
         return fail("--pictures goes with --render-pictures");
     if (!o.run.reportPath.empty() && o.run.reportPath == o.run.tracePath)

@@ -20,7 +20,8 @@ struct Options {
     std::string dataDir;    // --data-dir DIR: instead of the XDG data folder
     uint32_t seed = 0;
     bool hasSeed = false;
-    bool drive = false; // a drive was asked for (--career / --quick / --autopilot)
+    bool drive = false;     // a drive was asked for (--career / --quick / --autopilot)
+    std::string menuScript; // --menu-script FILE: play the menu with it
     DriveRunOptions run;
     // Hidden: the menu starts `velmora --render-pictures FOLDER` to draw its pictures there;
     // --pictures train3,route1 draws only those.

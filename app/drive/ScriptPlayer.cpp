@@ -12,6 +12,34 @@ void ScriptPlayer::Start() {
     if (!hand_) hand_ = gameObject()->AddComponent<PlayerHand>();
 }
 
+void ScriptPlayer::play(PlayerHand& hand, const ScriptAction& a, const game::ThrottleModel& levers,
+                        float throttleNow, float brakeNow, PlayerHand::OnFail failed) {
+    switch (a.kind) {
+    case ScriptAction::Throttle:
+        hand.dragLever("AccCollider", (a.percent - throttleNow) / levers.accFactor, std::move(failed));
+        break;
+    case ScriptAction::Brake:
+        hand.dragLever("brakeCollider", (std::max(a.percent, 1.0f) - brakeNow) / levers.brakeFactor,
+                       std::move(failed));
+        break;
+    case ScriptAction::Key:
+        hand.tapKey(a.key);
+        break;
+    case ScriptAction::Press:
+        hand.pressWidget(a.widget, std::move(failed));
+        break;
+    case ScriptAction::PointerDown:
+        hand.pointerDown(a.position);
+        break;
+    case ScriptAction::PointerMove:
+        hand.pointerMove(a.position);
+        break;
+    case ScriptAction::PointerUp:
+        hand.pointerUp();
+        break;
+    }
+}
+
 void ScriptPlayer::Update() {
     // Actions due now are handed over in order; the hand plays them one gesture at a time, so a
     // lever drag reads the lever where the previous drag left it.
@@ -22,33 +50,8 @@ void ScriptPlayer::Update() {
             failed = [report = onFailure, line = a.line](const std::string& reason) {
                 report("line " + std::to_string(line) + ": " + reason);
             };
-        switch (a.kind) {
-        case ScriptAction::Throttle: {
-            float now = throttleCounter ? throttleCounter() : 0;
-            hand_->dragLever("AccCollider", (a.percent - now) / levers.accFactor, failed);
-            break;
-        }
-        case ScriptAction::Brake: {
-            float now = brakeCounter ? brakeCounter() : 1;
-            hand_->dragLever("brakeCollider", (std::max(a.percent, 1.0f) - now) / levers.brakeFactor, failed);
-            break;
-        }
-        case ScriptAction::Key:
-            hand_->tapKey(a.key);
-            break;
-        case ScriptAction::Press:
-            hand_->pressWidget(a.widget, failed);
-            break;
-        case ScriptAction::PointerDown:
-            hand_->pointerDown(a.position);
-            break;
-        case ScriptAction::PointerMove:
-            hand_->pointerMove(a.position);
-            break;
-        case ScriptAction::PointerUp:
-            hand_->pointerUp();
-            break;
-        }
+        play(*hand_, a, levers, throttleCounter ? throttleCounter() : 0, brakeCounter ? brakeCounter() : 1,
+             std::move(failed));
     }
 }
 

@@ -19,6 +19,10 @@ class ScriptPlayer : public Component {
     std::function<void(const std::string&)> onFailure;
     bool done() const { return next_ >= script.actions.size(); }
 
+    // Hands one action to `hand`; a lever drag goes from the lever's position now (0-100).
+    static void play(PlayerHand& hand, const ScriptAction& a, const game::ThrottleModel& levers,
+                     float throttleNow, float brakeNow, PlayerHand::OnFail failed);
+
     void Start() override;
     void Update() override;
 

@@ -97,6 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--career", "1:2", "--quick", "route=1"},
                 "--career and --quick each choose a drive: give one"},
         BadLine{{"--scene", "RenderTest", "--autopilot"}, "--scene runs a scene, not a drive: --autopilot"},
+        BadLine{{"--menu-script", "m.menu", "--autopilot"},
+                "--menu-script chooses the drives and their driver itself: --autopilot cannot go with it"},
+        BadLine{{"--trace", "t.csv", "--menu-script", "m.menu"},
+                "--menu-script chooses the drives and their driver itself: --trace"},
+        BadLine{{"--menu-script", "m.menu", "--career", "1:1"}, "--menu-script chooses the drives"},
+        BadLine{{"--menu-script"}, "--menu-script needs a value"},
         BadLine{{"--report", "r.json", "--trace", "r.json"},
                 "--report and --trace name the same file r.json"},
         BadLine{{"--screenshot", "t.csv", "--trace", "t.csv"}, "--screenshot names the same file"},
@@ -116,7 +122,14 @@ TEST_P(GoodCommandLine, Parses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, GoodCommandLine,
-    ::testing::Values(GoodLine{"Nothing",
+    ::testing::Values(GoodLine{"MenuScript",
+                               {"--headless", "--menu-script", "m.menu", "--report", "r.json"},
+                               [](const Options& o) {
+                                   EXPECT_FALSE(o.drive) << "the script chooses its drives";
+                                   EXPECT_EQ(o.menuScript, "m.menu");
+                                   EXPECT_EQ(o.run.reportPath, "r.json");
+                               }},
+                      GoodLine{"Nothing",
                                {},
                                [](const Options& o) {
                                    EXPECT_FALSE(o.drive);
