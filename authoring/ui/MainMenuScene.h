@@ -14,8 +14,7 @@
 // middle 1280 x 720 box, clear of the top bar (the top 84 px) and of the bottom bar (the bottom
 // 96 px) where the screen shows them. The menu's start-up shows every screen for its first step,
 // so each room finds its widgets by name there, then shows the first screen alone.
-// A file not there yet is skipped with a log line; a file that is there and fails to build is an
-// error.
+// A file that is missing or fails to build is an error in the log; the other screens still work.
 #include <string>
 #include <vector>
 
