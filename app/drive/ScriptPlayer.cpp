@@ -41,9 +41,11 @@ void ScriptPlayer::play(PlayerHand& hand, const ScriptAction& a, const game::Thr
 }
 
 void ScriptPlayer::Update() {
+    if (Time::timeScale == 0) pausedSeconds_ += Time::unscaledDeltaTime;
+    const double now = Time::time - startTime + pausedSeconds_;
     // Actions due now are handed over in order; the hand plays them one gesture at a time, so a
     // lever drag reads the lever where the previous drag left it.
-    while (!done() && hand_->idle() && Time::time - startTime + 1e-9 >= script.actions[next_].at) {
+    while (!done() && hand_->idle() && now + 1e-9 >= script.actions[next_].at) {
         const ScriptAction& a = script.actions[next_++];
         PlayerHand::OnFail failed;
         if (onFailure)

@@ -1,5 +1,7 @@
 #pragma once
-// Replays an input script (--input-script) through the player's hand at its game times.
+// Replays an input script (--input-script) through the player's hand at its game times. Game
+// time stops while the drive is paused; the script's clock goes on through the pause in real
+// seconds, so a script that pauses can also press on the pause menu.
 #include "app/drive/InputScript.h"
 #include "app/drive/PlayerHand.h"
 #include "engine/core/Component.h"
@@ -29,6 +31,7 @@ class ScriptPlayer : public Component {
   private:
     PlayerHand* hand_ = nullptr;
     size_t next_ = 0;
+    double pausedSeconds_ = 0; // unscaled time spent at time scale 0
 };
 
 } // namespace velmora::app

@@ -187,6 +187,23 @@ TEST_F(ScriptedDrive, AScriptedPressOfAMissingWidgetEndsTheDrive) {
     EXPECT_NE(report.find("line 2: no widget NoSuchButton to press"), std::string::npos) << report;
 }
 
+// Game time stands still while paused: the script's clock does not, so it can leave the drive.
+TEST_F(ScriptedDrive, AScriptThatPausesGoesOnToThePauseMenu) {
+    DriveRunOptions o;
+    std::string err;
+    ASSERT_TRUE(DriveSetup::parseQuick("route=1,train=1,cars=3,from=1,to=3", o.setup, err));
+    o.inputScript = write("pause.txt", "2 key O\n8 key C\n14 key Escape\n16 press ExitB\n");
+    o.reportPath = (dir / "report.json").string();
+    o.keyboardLevers = false;
+    DriveSession session;
+    ASSERT_TRUE(session.start(o, err)) << err;
+    ASSERT_TRUE(world.stepUntil([&] { return session.over(); }, 30 * 40));
+    EXPECT_EQ(session.failure(), "");
+    EXPECT_EQ(game::DriveResult::result, game::DriveResult::Outcome::left);
+    EXPECT_NEAR(Time::time, 14, 0.5) << "game time stood still from the pause on";
+    ASSERT_TRUE(session.finish(err)) << err;
+}
+
 TEST_F(ScriptedDrive, AnInterruptedDriveSaysSo) {
     DriveRunOptions o;
     std::string err;
