@@ -400,6 +400,27 @@ AudioClipPtr ambiencePlatform() {
     return finishLoop("ambience_platform", std::move(x), L, false, 0.4f);
 }
 
+// Wind as heard from high above the line: a broad low rush that swells and fades in slow gusts,
+// with a faint whistle that rises with each gust.
+AudioClipPtr ambienceHigh() {
+    const float L = 6.0f;
+    Signal x = loopSignal(L);
+    S s(1404);
+    const double gust = fit(1.0 / 3.0, L), swirl = fit(0.5, L);
+    auto strength = [&](double t) {
+        return 0.55f + 0.3f * S::sine(gust * t) + 0.15f * S::sine(swirl * t + 0.3);
+    };
+    Biquad low = Biquad::lowpass(500), hp = Biquad::highpass(60);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] += 1.2f * strength(secondsAt(i)) * hp.process(low.process(s.pink()));
+    // The whistle: narrow noise whose level follows the gusts more steeply than the rush.
+    addNoise(x, s, Biquad::bandpass(1100, 6), 0.5f, [&](double t) {
+        float g = strength(t);
+        return g * g * g;
+    });
+    return finishLoop("ambience_high", std::move(x), L, true, 0.45f);
+}
+
 // ---------------------------------------------------------------- the makers, by name
 
 using Maker = std::function<AudioClipPtr()>;
@@ -442,6 +463,7 @@ const std::map<std::string_view, Maker>& makers() {
         {"thunder2", [] { return thunder("thunder2", 1602, 7.0f, 0.0f, 120, 5); }},
         {"thunder3", [] { return thunder("thunder3", 1603, 5.5f, 0.25f, 300, 9); }},
         {"ambience_platform", ambiencePlatform},
+        {"ambience_high", ambienceHigh},
     };
     return m;
 }
