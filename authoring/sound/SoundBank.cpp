@@ -170,6 +170,7 @@ AudioClipPtr running(const char* name, uint32_t seed, float speed, int railsPerL
     addNoise(x, s, Biquad::lowpass(150 + 6 * speed), 0.6f + 2.0f * loud);
     addNoise(x, s, Biquad::bandpass(600 + 15 * speed, 0.6f), 1.3f * loud * loud);
     if (speed > 30) addNoise(x, s, Biquad::highpass(4000), 0.06f);
+    S::applyFilter(x, Biquad::highpass(30));
     return finishLoop(name, std::move(x), L, true, 0.8f);
 }
 
@@ -214,7 +215,9 @@ AudioClipPtr msgNegative() {
     S::addHarmonics(x, 392, 0.2f, 1.5f, 0, S::samples(0.16f), 0.005f, 0.03f);
     S::addHarmonics(x, 311, 0.2f, 1.5f, S::samples(0.2f), S::samples(0.2f), 0.005f, 0.05f);
     S::applyFilter(x, Biquad::lowpass(4000));
-    return finishShot("msg_negative", std::move(x), 0.05f, 0.7f);
+    // Held buzzy notes carry more power than struck bells at the same peak: a lower peak keeps
+    // the warning about as loud as the other jingles instead of twice as loud.
+    return finishShot("msg_negative", std::move(x), 0.05f, 0.4f);
 }
 
 AudioClipPtr msgNeutral() {
@@ -382,7 +385,9 @@ AudioClipPtr thunder(const char* name, uint32_t seed, float seconds, float crack
             return t < 0.004 ? static_cast<float>(t / 0.004)
                              : static_cast<float>(std::exp(-(t - 0.004) / 0.06));
         });
-    S::applyFilter(x, Biquad::highpass(25)); // below hearing: only headroom lost
+    // Below hearing there is only headroom to lose: a steep cut (two passes).
+    S::applyFilter(x, Biquad::highpass(28));
+    S::applyFilter(x, Biquad::highpass(28));
     return finishShot(name, std::move(x), 0.8f, 0.95f);
 }
 
