@@ -240,6 +240,7 @@ void buildSoundObjects(int train) {
     GameObject* notes = GameObject::Create("NotificationSound");
     for (const char* clip : {"msg_positive", "msg_negative", "msg_neutral", "door_open", "door_close"})
         addSource(notes, clip);
+    addSource(notes, "ambience_platform", true); // the view's ambience; the sound manager picks the loop
 }
 
 void registerDriveBindings() {

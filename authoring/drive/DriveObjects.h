@@ -13,8 +13,8 @@ void buildDriveObjects(int route, GameObject* environment);
 
 // "SoundObject" with the train's sources in the sound manager's slot order (engine loops, crash,
 // running loops, the small crash, horns) and "NotificationSound" with the five notification
-// sources; the engine loops fit `train` (0: none chosen). The clips are the sound bank's
-// registered ones (registerBuiltInSounds); a clip not registered leaves its source silent.
+// sources and the view's ambience; the engine loops fit `train` (0: none chosen). The clips are the sound
+// bank's registered ones (registerBuiltInSounds); a clip not registered leaves its source silent.
 void buildSoundObjects(int train);
 // The engine loop of the sound bank that fits a train model.
 const char* engineClipOf(int model);

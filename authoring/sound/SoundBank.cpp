@@ -103,7 +103,11 @@ void addFiringBeat(Signal& x, S& s, float L, int firings, int cylinders, float b
     double step = double(L) / firings;
     for (int k = 0; k * step < x.size() / double(S::kRate); ++k) {
         float amp = strength[static_cast<size_t>(k % cylinders)];
-        s.addKnock(x, static_cast<float>(k * step), 0.5f * amp, crackHz, 0.006f, bodyHz, 0.022f);
+        const float at = static_cast<float>(k * step);
+        s.addKnock(x, at, 0.5f * amp, crackHz, 0.006f, bodyHz, 0.022f);
+        // The exhaust's bark: the part of each firing a listener hears best, a few hundred hertz
+        // (the body alone sits near the bottom of hearing, lower still at idle pitch).
+        s.addKnock(x, at, 0.3f * amp, bodyHz * 4.5f, 0.012f, bodyHz * 2, 0.012f);
     }
 }
 
@@ -116,6 +120,7 @@ AudioClipPtr engineDiesel() {
     addNoise(x, s, Biquad::bandpass(90, 1.5f), 0.3f);
     S::addTone(x, fit(2100, L), 0.015f, 15, fit(0.5, L)); // turbocharger
     S::applyFilter(x, Biquad::lowpass(3000));
+    S::applyFilter(x, Biquad::highpass(30)); // nothing below hearing to eat the headroom
     return finishLoop("engine_diesel", std::move(x), L, true, 0.85f);
 }
 
@@ -128,6 +133,7 @@ AudioClipPtr engineDmu() {
     S::addTone(x, fit(920, L), 0.05f, 5, fit(1, L)); // hydraulic transmission
     S::addTone(x, fit(1840, L), 0.02f);
     S::applyFilter(x, Biquad::lowpass(4000));
+    S::applyFilter(x, Biquad::highpass(30));
     return finishLoop("engine_dmu", std::move(x), L, true, 0.85f);
 }
 
@@ -154,13 +160,17 @@ AudioClipPtr running(const char* name, uint32_t seed, float speed, int railsPerL
             float t = n * period + (kAxles[a] - kWrapAt) / speed;
             int rail = (n + railsPerLoop) % railsPerLoop;
             float amp = 0.6f * strength[static_cast<size_t>(rail * 4 + a)];
-            s.addKnock(x, t, amp, 1800 + 900 * loud, 0.004f, 90, 0.03f);
+            // The wheel's click on the rail end and the thump of the bogie over the gap.
+            s.addKnock(x, t, amp, 1800 + 900 * loud, 0.006f, 140, 0.03f);
         }
     // Low-passed noise keeps little of its power: these gains make the rumble a bed under the
     // knocks, growing into a roar with speed.
-    addNoise(x, s, Biquad::lowpass(150 + 6 * speed), 0.8f + 2.0f * loud);
-    addNoise(x, s, Biquad::bandpass(900, 0.5f), 0.6f * loud * loud);
+    // The wheels rolling on the rail: a roar of some hundreds of hertz to a couple of kilohertz
+    // that grows steeply with speed (the slow loops stay mostly joints).
+    addNoise(x, s, Biquad::lowpass(150 + 6 * speed), 0.6f + 2.0f * loud);
+    addNoise(x, s, Biquad::bandpass(600 + 15 * speed, 0.6f), 1.3f * loud * loud);
     if (speed > 30) addNoise(x, s, Biquad::highpass(4000), 0.06f);
+    S::applyFilter(x, Biquad::highpass(30));
     return finishLoop(name, std::move(x), L, true, 0.8f);
 }
 
@@ -205,7 +215,9 @@ AudioClipPtr msgNegative() {
     S::addHarmonics(x, 392, 0.2f, 1.5f, 0, S::samples(0.16f), 0.005f, 0.03f);
     S::addHarmonics(x, 311, 0.2f, 1.5f, S::samples(0.2f), S::samples(0.2f), 0.005f, 0.05f);
     S::applyFilter(x, Biquad::lowpass(4000));
-    return finishShot("msg_negative", std::move(x), 0.05f, 0.7f);
+    // Held buzzy notes carry more power than struck bells at the same peak: a lower peak keeps
+    // the warning about as loud as the other jingles instead of twice as loud.
+    return finishShot("msg_negative", std::move(x), 0.05f, 0.4f);
 }
 
 AudioClipPtr msgNeutral() {
@@ -234,6 +246,7 @@ AudioClipPtr crash() {
         float t = s.range(0.1f, 1.8f);
         s.addKnock(x, t, 0.25f * (1.9f - t) / 1.8f, s.range(1500, 5000), 0.003f, s.range(150, 400), 0.015f);
     }
+    S::applyFilter(x, Biquad::highpass(28));
     return finishShot("crash", std::move(x), 0.4f, 0.95f);
 }
 
@@ -261,7 +274,8 @@ auto hump(double a, double hold, double end) {
 AudioClipPtr doorOpen() {
     Signal x = S::silence(1.6f);
     S s(707);
-    addNoise(x, s, Biquad::highpass(2500), 0.35f, hump(0.02, 0.45, 1.0));
+    // The air's hiss peaks at a few kilohertz; a plain high-pass left a thin sizzle above 8 kHz.
+    addNoise(x, s, Biquad::bandpass(3500, 0.7f), 0.5f, hump(0.02, 0.45, 1.0));
     addNoise(x, s, Biquad::bandpass(5000, 1), 0.2f, hump(0.02, 0.3, 0.7));
     addNoise(x, s, Biquad::lowpass(300), 0.5f, hump(0.3, 0.9, 1.2));
     s.addKnock(x, 1.22f, 0.5f, 800, 0.01f, 110, 0.05f);
@@ -271,7 +285,7 @@ AudioClipPtr doorOpen() {
 AudioClipPtr doorClose() {
     Signal x = S::silence(1.5f);
     S s(808);
-    addNoise(x, s, Biquad::highpass(2500), 0.35f, hump(0.02, 0.3, 0.6));
+    addNoise(x, s, Biquad::bandpass(3500, 0.7f), 0.5f, hump(0.02, 0.3, 0.6));
     addNoise(x, s, Biquad::lowpass(300), 0.5f, hump(0.2, 0.7, 0.95));
     s.addKnock(x, 0.95f, 0.9f, 700, 0.012f, 95, 0.07f);
     s.addKnock(x, 1.01f, 0.2f, 2200, 0.004f, 300, 0.01f);
@@ -357,18 +371,23 @@ AudioClipPtr thunder(const char* name, uint32_t seed, float seconds, float crack
         }
         return e * static_cast<float>(std::exp(-t / (seconds * 0.6)));
     };
-    // Brown noise: white noise integrated with a leak, then low-passed.
+    // Brown noise: white noise integrated with a leak, then low-passed; the growl of the roll
+    // (60-250 Hz) on top, since most speakers give nothing of the lowest rumble.
     Biquad lp = Biquad::lowpass(cutoff);
+    Biquad growl = Biquad::bandpass(cutoff * 0.6f, 0.8f);
     float brown = 0;
     for (size_t i = 0; i < x.size(); ++i) {
         brown = 0.995f * brown + 0.05f * s.bipolar();
-        x[i] += roll(secondsAt(i)) * lp.process(brown) * 4;
+        x[i] += roll(secondsAt(i)) * (lp.process(brown) * 4 + growl.process(s.bipolar()) * 0.35f);
     }
     if (crack > 0)
         addNoise(x, s, Biquad::highpass(800), crack, [](double t) {
             return t < 0.004 ? static_cast<float>(t / 0.004)
                              : static_cast<float>(std::exp(-(t - 0.004) / 0.06));
         });
+    // Below hearing there is only headroom to lose: a steep cut (two passes).
+    S::applyFilter(x, Biquad::highpass(28));
+    S::applyFilter(x, Biquad::highpass(28));
     return finishShot(name, std::move(x), 0.8f, 0.95f);
 }
 
@@ -378,12 +397,16 @@ AudioClipPtr ambiencePlatform() {
     const float L = 4.0f;
     Signal x = loopSignal(L);
     S s(1303);
-    Biquad lp = Biquad::lowpass(800);
+    // The bed: a far town's hum and air, without the sub-bass rumble pink noise brings (which
+    // made the platform sound like a tunnel); birds, and now and then a distant voice-like murmur.
+    Biquad lp = Biquad::lowpass(1500), hp = Biquad::highpass(180);
     for (float& v : x)
-        v += 0.3f * lp.process(s.pink());
-    S::addTone(x, fit(100, L), 0.01f);
+        v += 0.25f * hp.process(lp.process(s.pink()));
+    addNoise(x, s, Biquad::bandpass(450, 1.5f), 0.05f,
+             [&](double t) { return 0.6f + 0.4f * S::sine(fit(0.5, L) * t); });
+    S::addTone(x, fit(100, L), 0.006f);
     // A few bird chirps, kept clear of the faded head and tail.
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 7; ++k) {
         float at = s.range(kLoopFade + 0.1f, L - 0.4f);
         float from = s.range(2800, 3600), to = from * s.range(1.15f, 1.4f);
         for (int c = 0; c < 2; ++c) {
@@ -398,6 +421,27 @@ AudioClipPtr ambiencePlatform() {
         }
     }
     return finishLoop("ambience_platform", std::move(x), L, false, 0.4f);
+}
+
+// Wind as heard from high above the line: a broad low rush that swells and fades in slow gusts,
+// with a faint whistle that rises with each gust.
+AudioClipPtr ambienceHigh() {
+    const float L = 6.0f;
+    Signal x = loopSignal(L);
+    S s(1404);
+    const double gust = fit(1.0 / 3.0, L), swirl = fit(0.5, L);
+    auto strength = [&](double t) {
+        return 0.55f + 0.3f * S::sine(gust * t) + 0.15f * S::sine(swirl * t + 0.3);
+    };
+    Biquad low = Biquad::lowpass(500), hp = Biquad::highpass(60);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] += 1.2f * strength(secondsAt(i)) * hp.process(low.process(s.pink()));
+    // The whistle: narrow noise whose level follows the gusts more steeply than the rush.
+    addNoise(x, s, Biquad::bandpass(1100, 6), 0.5f, [&](double t) {
+        float g = strength(t);
+        return g * g * g;
+    });
+    return finishLoop("ambience_high", std::move(x), L, true, 0.45f);
 }
 
 // ---------------------------------------------------------------- the makers, by name
@@ -442,6 +486,7 @@ const std::map<std::string_view, Maker>& makers() {
         {"thunder2", [] { return thunder("thunder2", 1602, 7.0f, 0.0f, 120, 5); }},
         {"thunder3", [] { return thunder("thunder3", 1603, 5.5f, 0.25f, 300, 9); }},
         {"ambience_platform", ambiencePlatform},
+        {"ambience_high", ambienceHigh},
     };
     return m;
 }

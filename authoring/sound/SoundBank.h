@@ -46,6 +46,7 @@ inline constexpr BuiltInSound kBuiltInSounds[] = {
     {"thunder2",          SoundFamily::Weather,       false, "distant thunder: low slow roll"},
     {"thunder3",          SoundFamily::Weather,       false, "thunder rolling in several waves"},
     {"ambience_platform", SoundFamily::Ambience,      true,  "quiet open-air platform with a few birds"},
+    {"ambience_high",     SoundFamily::Ambience,      true,  "wind high above the line, gusting"},
 };
 // clang-format on
 

@@ -109,6 +109,58 @@ TEST_F(SoundBank, RunningLoopsHoldWholeRailLengths) {
     EXPECT_NEAR(clips["run4"]->length(), 3 * 25.0f / 40, 1e-3);
 }
 
+// The share of a clip's power that passes `f`.
+double shareThrough(const AudioClipPtr& c, Biquad f) {
+    double all = 0, passed = 0;
+    for (int16_t v : c->samples) {
+        const double y = f.process(float(v));
+        all += double(v) * v;
+        passed += y * y;
+    }
+    return passed / all;
+}
+
+TEST_F(SoundBank, LittleOfAnySoundLiesBelowHearing) {
+    for (const auto& s : kBuiltInSounds) {
+        SCOPED_TRACE(std::string(s.name));
+        EXPECT_LT(shareThrough(clips[std::string(s.name)], Biquad::lowpass(18)), 0.05);
+    }
+}
+
+// What each sound is heard as rests on where its power lies.
+TEST_F(SoundBank, EachSoundsPowerLiesWhereItIsHeard) {
+    struct Row {
+        const char* name;
+        const char* why;
+        float hz, q;  // the band
+        double least; // share of the power in it
+    };
+    const Row rows[] = {
+        {"engine_diesel", "the exhaust's bark above the firing thump", 200, 1.0f, 0.05},
+        {"engine_dmu", "the exhaust's bark above the firing thump", 280, 1.0f, 0.05},
+        {"run4", "the rolling roar at speed", 2000, 0.7f, 0.15},
+        {"ambience_platform", "a platform's air, not a rumble", 400, 0.5f, 0.25},
+        {"ambience_platform", "birds", 3200, 2.0f, 0.03},
+        {"door_open", "the hiss of the air", 3500, 0.7f, 0.3},
+        {"thunder2", "distant thunder's growl that a small speaker gives", 80, 0.7f, 0.25},
+    };
+    for (const Row& r : rows)
+        EXPECT_GT(shareThrough(clips[r.name], Biquad::bandpass(r.hz, r.q)), r.least)
+            << r.name << ": " << r.why;
+    // The rolling roar grows with speed: the slow loop is mostly joints.
+    EXPECT_LT(shareThrough(clips["run1"], Biquad::bandpass(2000, 0.7f)),
+              shareThrough(clips["run4"], Biquad::bandpass(2000, 0.7f)) / 3);
+}
+
+TEST_F(SoundBank, TheMessageJinglesAreAboutEquallyLoud) {
+    auto level = [&](const char* n) { return rms(clips[n]->samples, 0, clips[n]->samples.size()); };
+    const double positive = level("msg_positive");
+    for (const char* n : {"msg_negative", "msg_neutral"}) {
+        EXPECT_LT(level(n) / positive, 1.6) << n;
+        EXPECT_GT(level(n) / positive, 1 / 1.6) << n;
+    }
+}
+
 TEST(SoundBankRegistry, RegistersEveryClipUnderItsNameAndReusesThemLater) {
     Resources::resetStatics();
     registerBuiltInSounds();

@@ -36,7 +36,7 @@ TEST_F(SoundManagerTest, EverySlotTakesItsSourceOfTheSoundObject) {
     SoundManager& sound = *Game::soundManager;
     ASSERT_TRUE(sound.initialized);
     ASSERT_EQ(sound.mainAudioSources.size(), 13u);
-    ASSERT_EQ(sound.addlAudioSources.size(), 5u);
+    ASSERT_EQ(sound.addlAudioSources.size(), 6u);
     const auto& src = sound.mainAudioSources;
 
     struct Slot {
@@ -78,6 +78,9 @@ TEST_F(SoundManagerTest, EverySlotTakesItsSourceOfTheSoundObject) {
     const char* notes[] = {"msg_positive", "msg_negative", "msg_neutral", "door_open", "door_close"};
     for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(clipOf(sound.addlAudioSources[i]), notes[i]) << i;
+    EXPECT_TRUE(sound.addlAudioSources[SoundManager::ambienceSource]->loop);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_FALSE(sound.addlAudioSources[i]->loop) << i; // a jingle never loops
 
     for (AudioSource* loop : {sound.too_slow_s.get(), sound.slow_s.get(), sound.medium_s.get()}) {
         EXPECT_TRUE(loop->loop);
