@@ -174,6 +174,7 @@ const std::vector<DriveProbe::Column>& DriveProbe::traceColumns() {
         {"loadPeople", [] { return whole(CompletionManager::loadPeople ? 1 : 0); }},
         {"boarded", [] { return whole(DriveResult::boarded); }},
         {"camCount", [] { return whole(Game::cameraManager ? Game::cameraManager->camCount : 0); }},
+        {"inTunnel", [] { return whole(Game::cameraManager && Game::cameraManager->insideTunnel ? 1 : 0); }},
     };
     return cols;
 }

@@ -171,6 +171,31 @@ void StationBuilder::buildPlatform(GameObject* parent, const TrackLayout::Platfo
         buildBuilding(go, p);
 }
 
+std::vector<StationBuilder::Roof> StationBuilder::roofs(const TrackLayout& layout,
+                                                        const TrackLayout::Platform& p) {
+    std::vector<Roof> out;
+    const float mid = (p.range.from + p.range.to) * 0.5f, len = p.range.to - p.range.from;
+    const float e = p.edge(mid, layout), b = p.back(mid, layout), s = float(p.side), h = p.height;
+    const float width = std::abs(b - e);
+    auto across = [&](float a0, float a1) {
+        const float x0 = e + s * a0, x1 = e + s * a1;
+        return std::pair{std::min(x0, x1), std::max(x0, x1)};
+    };
+    // The canopy: 14.2 m slabs every 14 m over mid - 70 ... mid + 70, 1.2 m wider than the
+    // platform, 0.25 m thick at 4.9 m; it reaches over the edge, so its space starts below the rail.
+    if (layout.data().route == 1) {
+        auto [l, r] = across(width * 0.5f - (width + 1.2f) * 0.5f, width * 0.5f + (width + 1.2f) * 0.5f);
+        out.push_back({mid - 77.1f, mid + 77.1f, l, r, -1.0f, h + 4.9f - 0.125f, true});
+    }
+    // The shelters: 2.8 m by 7.8 m roofs, 0.14 m thick at 2.8 m, at mid - len / 4, mid, mid + len / 4.
+    const float shelterX = p.island ? width * 0.5f : std::min(width - 1.2f, 3.6f);
+    for (float u = mid - len * 0.25f; u <= mid + len * 0.25f; u += len * 0.25f) {
+        auto [l, r] = across(shelterX - 1.4f, shelterX + 1.4f);
+        out.push_back({u - 3.9f, u + 3.9f, l, r, h, h + 2.8f - 0.07f, false});
+    }
+    return out;
+}
+
 void StationBuilder::buildStationCamera(GameObject* platform, const TrackLayout::Platform& p, int direction,
                                         int station) const {
     const Alignment& line = layout_.alignment();

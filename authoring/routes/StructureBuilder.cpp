@@ -1,6 +1,7 @@
 #include "authoring/routes/StructureBuilder.h"
 
 #include "authoring/mesh/MeshKit.h"
+#include "authoring/routes/StationBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
@@ -164,7 +165,7 @@ void StructureBuilder::tunnel(GameObject* parent, const Range& r, int index) con
     float mid = (r.from + r.to) * 0.5f;
     float cx = (layout_.corridorLeft(mid) + layout_.corridorRight(mid)) * 0.5f;
     float hw = tubeHalfWidth(mid);
-    const float floor = -0.95f, spring = kSpringLine;
+    const float floor = kTubeFloor, spring = kSpringLine;
     // The tube's inside: walls and a round vault, clockwise so that it faces inwards.
     std::vector<Vector2> tube{{cx - hw, floor}, {cx - hw, spring}};
     const int arc = 14;
@@ -177,14 +178,15 @@ void StructureBuilder::tunnel(GameObject* parent, const Range& r, int index) con
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "Tunnel " + std::to_string(index);
     // Closed: the last edge is the floor beside the ballast.
-    mesh->append(*Mesh::extrude(tube, framesAlong(line, r.from - 1.5f, r.to + 1.5f, 5), lining, true, 0.1f));
+    mesh->append(*Mesh::extrude(tube, framesAlong(line, r.from - kPortalSetBack, r.to + kPortalSetBack, 5),
+                                lining, true, 0.1f));
 
     // Portals: a face wall around the opening at each end, looking out of the hill.
     const float width = hw + 7, top = spring + hw + 4.5f;
     for (int end = 0; end < 2; ++end) {
         float u = end == 0 ? r.from : r.to;
         Vector3 out = line.tangent(u) * (end == 0 ? -1.0f : 1.0f);
-        Vector3 base = line.point(u) + out * 1.5f;
+        Vector3 base = line.point(u) + out * kPortalSetBack;
         Vector3 right = line.right(u);
         auto p = [&](float d, float y) { return base + right * d + Vector3(0, y, 0); };
         addQuad(*mesh, p(cx - width, floor - 1), p(cx - hw, floor - 1), p(cx - hw, top), p(cx - width, top),
@@ -218,35 +220,53 @@ GameObject* StructureBuilder::buildBounds(GameObject* parent) const {
     GameObject* root = GameObject::Create("Bounds", parent);
     const Alignment& line = layout_.alignment();
     int n = 0;
-    auto volume = [&](float u0, float u1, float lateral0, float lateral1, float height, const char* tag) {
-        // Short pieces, so that their world boxes stay close to the curve.
-        int pieces = std::max(1, int(std::ceil((u1 - u0) / 60)));
+    // A covered space over [u0, u1] between two offsets from the line and two heights above the
+    // rail, cut into pieces short enough to follow a curve; each piece is the box, in its own
+    // middle's frame, around the space of its stretch, so that the pieces leave no gap between
+    // them and hold all of the space.
+    auto volume = [&](float u0, float u1, float left, float right, float bottom, float top, const char* tag) {
+        const int pieces = std::max(1, int(std::ceil((u1 - u0) / kBoundPiece)));
         for (int k = 0; k < pieces; ++k) {
-            float a = u0 + (u1 - u0) * float(k) / float(pieces),
-                  b = u0 + (u1 - u0) * float(k + 1) / float(pieces);
-            float c = (a + b) * 0.5f;
+            const float a = u0 + (u1 - u0) * float(k) / float(pieces),
+                        b = u0 + (u1 - u0) * float(k + 1) / float(pieces);
+            const float c = (a + b) * 0.5f;
+            const Vector3 origin = line.point(c);
+            const Quaternion q = math::lookRotation(line.tangent(c)), inv = glm::inverse(q);
+            Vector3 lo(1e9f), hi(-1e9f);
+            const int samples = std::max(2, int(std::ceil((b - a) / 1.0f)) + 1);
+            for (int i = 0; i < samples; ++i) {
+                const float u = a + (b - a) * float(i) / float(samples - 1);
+                for (float d : {left, right})
+                    for (float y : {bottom, top}) {
+                        const Vector3 local = inv * (line.offsetPoint(u, d) + Vector3(0, y, 0) - origin);
+                        lo = glm::min(lo, local);
+                        hi = glm::max(hi, local);
+                    }
+            }
             GameObject* go = GameObject::Create("Bound " + std::to_string(++n), root);
             go->tag = tag;
-            go->transform.setPosition(line.offsetPoint(c, (lateral0 + lateral1) * 0.5f) +
-                                      Vector3(0, height * 0.5f - 1, 0));
-            go->transform.setRotation(math::lookRotation(line.tangent(c)));
+            go->transform.setPosition(origin + q * ((lo + hi) * 0.5f));
+            go->transform.setRotation(q);
             auto* box = go->AddComponent<BoxCollider>();
-            box->size = {lateral1 - lateral0, height, b - a};
+            box->size = hi - lo;
             box->isTrigger = true;
         }
     };
+    // Tunnels from portal face to portal face, floor to crown.
     for (const Range& t : layout_.data().tunnels) {
-        float mid = (t.from + t.to) * 0.5f;
-        float cx = (layout_.corridorLeft(mid) + layout_.corridorRight(mid)) * 0.5f, hw = tubeHalfWidth(mid);
-        volume(t.from, t.to, cx - hw, cx + hw, kSpringLine + hw + 1, "Tunnel");
+        const float mid = (t.from + t.to) * 0.5f;
+        const float cx = (layout_.corridorLeft(mid) + layout_.corridorRight(mid)) * 0.5f,
+                    hw = tubeHalfWidth(mid);
+        volume(t.from - kPortalSetBack, t.to + kPortalSetBack, cx - hw, cx + hw, kTubeFloor, kSpringLine + hw,
+               "Tunnel");
     }
-    // The high-speed line's long canopies roof the middle of its platforms.
-    if (layout_.data().route == 1)
-        for (const TrackLayout::Platform& p : layout_.platforms()) {
-            float mid = (p.range.from + p.range.to) * 0.5f;
-            float a = p.edge(mid, layout_), b = p.back(mid, layout_);
-            volume(mid - 77, mid + 77, std::min(a, b), std::max(a, b), 6, "Station");
-        }
+    // The roofs of the platforms: the high-speed line's canopies ("Station"), then the shelters.
+    for (bool canopy : {true, false})
+        for (const TrackLayout::Platform& p : layout_.platforms())
+            for (const StationBuilder::Roof& r : StationBuilder::roofs(layout_, p))
+                if (r.canopy == canopy)
+                    volume(r.from, r.to, r.left, r.right, r.floor, r.underside,
+                           canopy ? "Station" : "Shelter");
     return root;
 }
 

@@ -15,12 +15,17 @@ class StructureBuilder {
     explicit StructureBuilder(const RouteTerrain& terrain);
     GameObject* buildBridges(GameObject* parent) const; // "Bridges"
     GameObject* buildTunnels(GameObject* parent) const; // "Tunnels"
-    // "Bounds" with "Bound " + 1... volumes: tunnels tagged "Tunnel", roofed platforms "Station".
+    // "Bounds" with "Bound " + 1... volumes: the tunnels tagged "Tunnel", the long platform
+    // canopies "Station", the platforms' shelters "Shelter"; in that order, which is the order in
+    // which the drive picks the first that holds the camera.
     GameObject* buildBounds(GameObject* parent) const;
 
     // Inner half-width and crown height of a tunnel's tube above the rail.
     float tubeHalfWidth(float u) const;
     static constexpr float kSpringLine = 3.4f;
+    static constexpr float kTubeFloor = -0.95f;   // the tube's floor beside the ballast
+    static constexpr float kPortalSetBack = 1.5f; // the portal face stands this far out of the range
+    static constexpr float kBoundPiece = 20.0f;   // longest zone volume along the line
 
   private:
     void bridge(GameObject* parent, const Range& r, int index) const;
