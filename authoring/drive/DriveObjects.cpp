@@ -240,6 +240,19 @@ void buildSoundObjects(int train) {
     GameObject* notes = GameObject::Create("NotificationSound");
     for (const char* clip : {"msg_positive", "msg_negative", "msg_neutral", "door_open", "door_close"})
         addSource(notes, clip);
+
+    // What every AI train copies onto its first car, in the order its sound manager reads:
+    // engine loops (the third is the one heard), running loops by speed band, brake, horns. Kept
+    // inactive so the original never plays.
+    GameObject* ai = GameObject::Create("DummySoundObject");
+    ai->SetActive(false);
+    for (const char* clip : {"engine_highspeed", "engine_diesel", "engine_emu", "engine_dmu", "run1", "run2",
+                             "run3", "run4", "brake_squeal", "horn1", "horn3", "horn1", "horn2"}) {
+        AudioSource* s = addSource(ai, clip);
+        s->spatialBlend = 1;
+        s->minDistance = 15;
+        s->maxDistance = 600;
+    }
 }
 
 void registerDriveBindings() {
