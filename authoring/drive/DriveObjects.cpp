@@ -242,10 +242,9 @@ void buildSoundObjects(int train) {
         addSource(notes, clip);
 
     // What every AI train copies onto its first car, in the order its sound manager reads:
-    // engine loops (the third is the one heard), running loops by speed band, brake, horns. Kept
-    // inactive so the original never plays.
+    // engine loops (the third is the one heard), running loops by speed band, brake, horns. The
+    // original itself never plays: nothing starts its sources.
     GameObject* ai = GameObject::Create("DummySoundObject");
-    ai->SetActive(false);
     for (const char* clip : {"engine_highspeed", "engine_diesel", "engine_emu", "engine_dmu", "run1", "run2",
                              "run3", "run4", "brake_squeal", "horn1", "horn3", "horn1", "horn2"}) {
         AudioSource* s = addSource(ai, clip);

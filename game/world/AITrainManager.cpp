@@ -256,6 +256,7 @@ void AITrainManager::trainSetup() {
     run->splineNumber = dSpline;
     run->trainNumber = count;
     run->model = t;
+    run->speedSlot = slot;
     run->initialized = true;
 
     if (GameObject* light = childOf(first, "Light")) {

@@ -52,6 +52,8 @@ class AITrainManager : public Component {
 
     void TrainInit();
     void trainSetup();
+    void doorInit();
+    void soundInit();
     Routine tier3Wait();
 
     // The AI spline for the player's direction and front; `previous` where no band holds.
@@ -66,8 +68,6 @@ class AITrainManager : public Component {
   private:
     void spawn();
     void firstCarPosition(class DummyTrainWalker& w);
-    void doorInit();
-    void soundInit();
     bool tier3Running_ = false;
 
     static void resetStatics() { waitFlag = false; }

@@ -12,7 +12,6 @@
 #include "game/world/DummyTrainWalker.h"
 
 #include <algorithm>
-#include <glm/geometric.hpp>
 
 namespace velmora::game {
 namespace {
