@@ -17,6 +17,7 @@
 #include "game/world/DummyTrainWalker.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -205,6 +206,7 @@ void AITrainManager::trainSetup() {
     first.name = "FirstCarDummy";
     dFirstCar = &first;
     DummyTrainWalker* lead = follow(first, 0);
+    lead->leading = true;
     firstCarPosition(*lead);
     const float D0 = lead->InitialDistance;
 
@@ -264,7 +266,8 @@ void AITrainManager::trainSetup() {
         light->SetActive(false);
         dummyLight = light;
     }
-    if (GameObject* cab = childOf(first, "CabinView")) Destroy(cab);
+    // Nobody sits in an AI train's cab: its interior is switched off for good.
+    if (GameObject* cab = childOf(first, "CabinView")) cab->SetActive(false);
 }
 
 void AITrainManager::firstCarPosition(DummyTrainWalker& w) {
@@ -278,16 +281,21 @@ void AITrainManager::doorInit() {
     guard(this, "doorInit", [&] {
         temptrainDoor.clear();
         trainDoor.clear();
-        for (GameObject* d : GameObject::FindGameObjectsWithTag("trainDoor"))
-            temptrainDoor.emplace_back(d);
-        // Model 6 keeps its leaves one level deeper, in a holder under the car.
+        // The leaves tagged "trainDoor" whose parent's parent is the train (one level deeper on
+        // model 6): looked for in the train itself rather than in the whole scene.
         const int levels = trainIndex == 6 ? 3 : 2;
-        for (const Ref<GameObject>& d : temptrainDoor) {
-            Transform* up = &d->transform;
-            for (int i = 0; i < levels && up; ++i)
-                up = up->parent();
-            if (up && up->gameObject() == dtrain.get()) trainDoor.push_back(d);
-        }
+        std::function<void(Transform&, int)> collect = [&](Transform& t, int depth) {
+            for (int i = 0; i < t.childCount(); ++i) {
+                Transform& c = *t.GetChild(i);
+                if (depth + 1 == levels) {
+                    if (c.gameObject()->CompareTag("trainDoor")) temptrainDoor.emplace_back(c.gameObject());
+                } else {
+                    collect(c, depth + 1);
+                }
+            }
+        };
+        collect(dtrain->transform, 0);
+        trainDoor = temptrainDoor;
         totalDoors = int(trainDoor.size());
         for (const Ref<GameObject>& d : trainDoor)
             d->tag = "DummyTrainDoor";

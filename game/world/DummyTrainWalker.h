@@ -24,6 +24,11 @@ class DummyTrainWalker : public Component {
     float InitialDistance = 0;              // metres along the spline at creation
     float mDistance = 0;                    // current metres along the spline
     float tempSpeed = 0;                    // the slot's speed this frame
+    bool leading = false;                   // the train's first car: always placed, it tells the rest
+    // Beyond this from the player's first car nothing is drawn: the other cars of a train whose
+    // first car is that far keep counting their distance and are placed once it comes nearer.
+    static constexpr float kPlaceWithin = 1700;
+    static constexpr int kFarEvery = 15; // frames between placements of a far first car
 
     void Start() override;
     void Update() override;
@@ -33,6 +38,7 @@ class DummyTrainWalker : public Component {
     // with many trains never runs past the table. -1 when every slot is taken.
     static int takeSlot();
     static void freeSlot(int slot);
+    static bool slotNear(int slot) { return slot > 0 && slot < kSlots ? near_[slot] : true; }
     static bool slotTaken(int slot) { return slot > 0 && slot < kSlots && taken_[slot]; }
     static float slotSpeed(int slot) { return slot >= 0 && slot < kSlots ? Speed[slot] : 0; }
 
@@ -40,16 +46,20 @@ class DummyTrainWalker : public Component {
         for (int i = 0; i < kSlots; ++i) {
             Speed[i] = 0;
             taken_[i] = false;
+            near_[i] = true;
         }
         mDir = 1;
     }
 
   private:
     Routine startWalking();
-    void place(float metres);
+    void place(float metres, bool orient = true);
     bool placed_ = false;
 
     static inline bool taken_[kSlots] = {};
+    static inline bool near_[kSlots] = {};
+    bool stale_ = false; // moved without being placed
+    int farFrames_ = 0;  // frames since a far first car was last placed
     static inline const bool staticsRegistered_ =
         Statics::registerReset(StaticsKind::Level, "DummyTrainWalker", &DummyTrainWalker::resetStatics);
 };

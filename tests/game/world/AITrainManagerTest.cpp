@@ -243,7 +243,8 @@ TEST_F(AITrainDrive, TheFirstTrainComesAheadOfThePlayerOnTheOtherTrack) {
     // The consist: the model's cars behind the first, a walker each on the same slot, no cab.
     GameObject& t = *r->gameObject();
     ASSERT_NE(t.transform.Find("FirstCarDummy"), nullptr);
-    EXPECT_EQ(t.transform.Find("FirstCarDummy")->Find("CabinView"), nullptr);
+    ASSERT_NE(t.transform.Find("FirstCarDummy")->Find("CabinView"), nullptr);
+    EXPECT_FALSE(t.transform.Find("FirstCarDummy")->Find("CabinView")->gameObject()->activeSelf());
     ASSERT_NE(t.transform.Find("FirstCarDummy")->Find("DummyLight"), nullptr);
     EXPECT_FALSE(t.transform.Find("FirstCarDummy")->Find("DummyLight")->gameObject()->activeSelf());
     auto walkers = t.GetComponentsInChildren<DummyTrainWalker>();
@@ -287,6 +288,31 @@ TEST_F(AITrainDrive, NextTrainOnlyOnceThePreviousIsWellBehindThePlayer) {
         if (row.gone) world->step(2); // the next check spawns the next one
         EXPECT_EQ(manager().count, row.gone ? before + 1 : before) << row.behind;
         EXPECT_EQ(AITrainRunning::present, 1) << row.behind;
+    }
+}
+
+TEST_F(AITrainDrive, CarsFarOutOfSightArePlacedOnceTheTrainComesNear) {
+    startQuick(1, 1, 3, 1, 6, true);
+    Game::throttleManager->appliedSpeed = 0;
+    placeFront(5000);
+    world->step(3);
+    AITrainRunning* r = onlyTrain();
+    ASSERT_NE(r, nullptr);
+    auto walkers = r->gameObject()->GetComponentsInChildren<DummyTrainWalker>();
+    ASSERT_GE(walkers.size(), 2u);
+    DummyTrainWalker& last = *walkers.back();
+    auto onSpline = [&] {
+        return last.Spline->GetPosition(last.Spline->DistanceToParameter(last.mDistance));
+    };
+    struct Row {
+        float ahead; // of the player, metres
+        bool placed;
+    };
+    const Row rows[] = {{1950, false}, {1000, true}};
+    for (const Row& row : rows) {
+        putTrain(*r, besidePlayer() - row.ahead);
+        world->step(DummyTrainWalker::kFarEvery + 2);
+        EXPECT_EQ(glm::length(last.transform().position() - onSpline()) < 0.01f, row.placed) << row.ahead;
     }
 }
 
