@@ -14,6 +14,7 @@
 #include "game/scoring/MessageSystem.h"
 #include "game/scoring/PenaltyManager.h"
 #include "game/scoring/TimingManager.h"
+#include "game/world/AITrainRunning.h"
 #include "game/world/CameraManager.h"
 
 #include <cstdio>
@@ -175,6 +176,7 @@ const std::vector<DriveProbe::Column>& DriveProbe::traceColumns() {
         {"boarded", [] { return whole(DriveResult::boarded); }},
         {"camCount", [] { return whole(Game::cameraManager ? Game::cameraManager->camCount : 0); }},
         {"inTunnel", [] { return whole(Game::cameraManager && Game::cameraManager->insideTunnel ? 1 : 0); }},
+        {"aiTrains", [] { return whole(AITrainRunning::present); }},
     };
     return cols;
 }

@@ -23,6 +23,7 @@
 #include "game/scoring/CompletionManager.h"
 #include "game/scoring/MessageSystem.h"
 #include "game/scoring/PenaltyManager.h"
+#include "game/world/AITrainManager.h"
 
 #include <filesystem>
 
@@ -314,6 +315,7 @@ nlohmann::json DriveSession::record() const {
                       {"total", PenaltyManager::totalPenalty}};
     j["messages"] = MessageSystem::shown;
     j["successState"] = CompletionManager::successState;
+    j["aiTrainsMet"] = AITrainManager::trainsMet();
     j["gameSeconds"] = Time::time - startTime_;
     j["frames"] = Time::frameCount - startFrame_;
     j["wallSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - startWall_).count();

@@ -241,6 +241,18 @@ void buildSoundObjects(int train) {
     for (const char* clip : {"msg_positive", "msg_negative", "msg_neutral", "door_open", "door_close"})
         addSource(notes, clip);
     addSource(notes, "ambience_platform", true); // the view's ambience; the sound manager picks the loop
+
+    // What every AI train copies onto its first car, in the order its sound manager reads:
+    // engine loops (the third is the one heard), running loops by speed band, brake, horns. The
+    // original itself never plays: nothing starts its sources.
+    GameObject* ai = GameObject::Create("DummySoundObject");
+    for (const char* clip : {"engine_highspeed", "engine_diesel", "engine_emu", "engine_dmu", "run1", "run2",
+                             "run3", "run4", "brake_squeal", "horn1", "horn3", "horn1", "horn2"}) {
+        AudioSource* s = addSource(ai, clip);
+        s->spatialBlend = 1;
+        s->minDistance = 15;
+        s->maxDistance = 600;
+    }
 }
 
 void registerDriveBindings() {

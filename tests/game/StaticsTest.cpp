@@ -22,7 +22,10 @@
 #include "game/scoring/PenaltyManager.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/PluginManager.h"
+#include "game/world/AITrainManager.h"
+#include "game/world/AITrainRunning.h"
 #include "game/world/CalculateFrameRate.h"
+#include "game/world/DummyTrainWalker.h"
 #include "tests/game/DriveRun.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +97,12 @@ std::map<std::string, std::string> snapshot() {
     put("PluginManager", PluginManager::exceptionFlag, PluginManager::exceptionCount,
         PluginManager::firstException, PluginManager::shownMessages.size());
     put("AnalyticsService", AnalyticsService::events.size());
+    put("AITrainManager", AITrainManager::waitFlag);
+    put("AITrainRunning", AITrainRunning::present, AITrainRunning::passedPlayer);
+    std::ostringstream taken;
+    for (int i = 0; i < DummyTrainWalker::kSlots; ++i)
+        taken << DummyTrainWalker::slotTaken(i);
+    put("DummyTrainWalker", list(DummyTrainWalker::Speed), DummyTrainWalker::mDir, taken.str());
     return s;
 }
 
@@ -187,6 +196,9 @@ TEST_F(StaticsTest, AfterAResetASecondDriveStartsAsTheFirstDid) {
     LevelManagement::scenario = 4;
     InputController::isOutPos = true;
     PluginManager::handleException("test");
+    AITrainManager::waitFlag = true;
+    AITrainRunning::passedPlayer = 1;
+    DummyTrainWalker::Speed[5] = 3;
     const auto afterDrive = snapshot();
     for (const auto& [owner, values] : kAtProgramStart) {
         SCOPED_TRACE(owner);

@@ -94,7 +94,7 @@ TEST_F(ScriptedDrive, ReplaysKeysAndLeverDragsThenReportsAnUnfinishedDrive) {
     EXPECT_EQ(header.substr(0, first.size()), first);
     EXPECT_EQ(header, first +
                           ",signalCounter,signalDistance,aspect,speedCounter,nextlimit,limitChangeDistance,"
-                          "message,timeLeft,totalPenalty,loadPeople,boarded,camCount,inTunnel");
+                          "message,timeLeft,totalPenalty,loadPeople,boarded,camCount,inTunnel,aiTrains");
     int rows = 0;
     while (std::getline(trace, row))
         ++rows;
