@@ -207,6 +207,7 @@ void CameraManager::camRepos() {
     if (overheadSound && overheadSound->isPlaying()) overheadSound->Stop();
     if (camCount != 6) prefs::lastUsedCam.setInt(camCount);
 
+    smoothFollow.a = smoothFollow.b = 0;
     auto follow = [&](GameObject* anchor, float distance, float height) {
         smoothFollow.start(anchor ? &anchor->transform : nullptr, distance, height);
     };
@@ -233,6 +234,7 @@ void CameraManager::camRepos() {
         follow(camPos1, 0.1f, 0);
         break;
     case 2:
+        smoothFollow.a = kChaseRise;
         follow(camPos2, 12.4f, 0.4f);
         break;
     case 3:

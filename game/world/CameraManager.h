@@ -48,6 +48,9 @@ class CameraManager : public Component {
     // overhead, orbit, station. Empty for any other number.
     static std::optional<int> viewOfNumber(int number);
     static constexpr float kMinFov = 30, kMaxFov = 60;
+    // The chase view stands this much higher than its anchor, so that it looks down on the
+    // front of the train rather than over it.
+    static constexpr float kChaseRise = 3.5f;
     static constexpr float kWheelStep = 3; // degrees of field of view per wheel notch
     // Two fingers, each at `p` having moved by `d` this frame: spreading them zooms in.
     static float pinchZoom(float fov, Vector2 p0, Vector2 d0, Vector2 p1, Vector2 d1, float speed);

@@ -23,6 +23,7 @@
 #include "game/services/AnalyticsService.h"
 #include "game/services/PluginManager.h"
 #include "game/world/CalculateFrameRate.h"
+#include "game/world/CameraManager.h"
 #include "tests/game/DriveRun.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,7 @@ std::map<std::string, std::string> snapshot() {
     put("HumanMovement", HumanMovement::possibleTargets.size(), HumanMovement::traverseCoroutine.id);
     put("StationScript", StationScript::checkPeopleCall);
     put("CalculateFrameRate", CalculateFrameRate::average);
+    put("CameraManager", CameraManager::startView.value_or(-99));
     put("MenuScript", MenuScript::gameType, MenuScript::loadedScene, MenuScript::menuState,
         MenuScript::previousState, MenuScript::menuEntry, MenuScript::tierUnlocked, MenuScript::routeCount,
         MenuScript::trainCount, MenuScript::carCount, MenuScript::fromCount, MenuScript::toCount,
@@ -186,6 +188,7 @@ TEST_F(StaticsTest, AfterAResetASecondDriveStartsAsTheFirstDid) {
     PenaltyManager::speedP = 2;
     LevelManagement::scenario = 4;
     InputController::isOutPos = true;
+    CameraManager::startView = 3;
     PluginManager::handleException("test");
     const auto afterDrive = snapshot();
     for (const auto& [owner, values] : kAtProgramStart) {

@@ -213,13 +213,14 @@ TEST_F(CameraDriveTest, EachViewStandsWhereItsRulesPutIt) {
         EXPECT_FALSE(Game::cabinManager->cabinView->activeSelf());
         const Vector3 a = f.anchor->transform.position();
         const Vector3 off = cam().position() - a;
-        EXPECT_NEAR(off.y, f.height, 1e-2f);
+        EXPECT_NEAR(off.y, f.height + (f.view == 2 ? CameraManager::kChaseRise : 0), 1e-2f);
         EXPECT_NEAR(std::hypot(off.x, off.z), f.distance, 1e-2f);
         EXPECT_LT(glm::dot(Vector3(off.x, 0, off.z), car.forward()), 0.0f); // behind the anchor
         EXPECT_GT(glm::dot(cam().forward(), glm::normalize(a - cam().position())), 0.999f);
     }
-    // The chase views frame the train: the cab (or, behind the train, the last car) lies in the
-    // picture above the HUD's bottom band, not behind or under the camera.
+    // The chase views frame the train: its nose (the head-light at the front; behind the train,
+    // the last car) lies in the picture above the HUD's bottom band, not behind or under the
+    // camera.
     auto inPicture = [&](Vector3 world) {
         const Vector3 p = c.mainCamera->WorldToScreenPoint(world);
         return p.z > 0 && p.x > 0.05f * Screen::width && p.x < 0.95f * Screen::width &&
