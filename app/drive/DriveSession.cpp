@@ -139,6 +139,7 @@ bool DriveSession::start(const DriveRunOptions& o, std::string& error) {
     // The menu's first start: stored-preference defaults, then the choice.
     LevelManagement::firstRunStep();
     chooseInMenu(o.setup);
+    o.setup.applyCamera();
     const std::string scene = "Route" + std::to_string(MenuScript::loadedScene);
     if (!SceneManager::hasBuilder(scene)) {
         error = "no scene " + scene;

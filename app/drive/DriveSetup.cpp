@@ -1,6 +1,7 @@
 #include "app/drive/DriveSetup.h"
 
 #include "app/drive/Printable.h"
+#include "game/world/CameraManager.h"
 
 #include <charconv>
 #include <sstream>
@@ -42,7 +43,9 @@ bool DriveSetup::parseCareer(const std::string& text, DriveSetup& out, std::stri
         error = "--career: tier is 1 to 3 and scenario 1 to 15" + got(text);
         return false;
     }
+    const int camera = out.camera;
     out = DriveSetup{};
+    out.camera = camera;
     out.gameType = 1;
     out.tier = t;
     out.scenario = s;
@@ -117,8 +120,25 @@ bool DriveSetup::parseQuick(const std::string& text, DriveSetup& out, std::strin
         error = "--quick: from and to must be different stations";
         return false;
     }
+    d.camera = out.camera;
     out = d;
     return true;
+}
+
+bool DriveSetup::parseCamera(const std::string& text, int& out, std::string& error) {
+    int n = 0;
+    if (!toInt(text, n) || !game::CameraManager::viewOfNumber(n)) {
+        error = "--camera needs a view from 1 to 8 (1 cab, 2 close chase, 3 chase, 4 rear chase, 5 signal, "
+                "6 overhead, 7 orbit, 8 station)" +
+                got(text);
+        return false;
+    }
+    out = n;
+    return true;
+}
+
+void DriveSetup::applyCamera() const {
+    game::CameraManager::startView = game::CameraManager::viewOfNumber(camera);
 }
 
 std::string DriveSetup::describe() const {

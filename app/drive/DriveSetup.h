@@ -2,6 +2,7 @@
 // A drive chosen on the command line, as the menu would choose it:
 //   --career T:S                 tier 1-3, scenario 1-15 as the player sees them
 //   --quick route=R,train=N,cars=C,from=A,to=B,weather=W,time=T[,roam]
+//   --camera N                   the view to start in
 #include <string>
 
 namespace velmora::app {
@@ -11,6 +12,12 @@ struct DriveSetup {
     int tier = 1, scenario = 1;
     int route = 1, train = 1, cars = 3, from = 1, to = 2, weather = 1, time = 1;
     bool roam = false;
+    int camera = 0; // --camera N: the view the drive starts in, 1-8; 0 the stored one
+
+    // --camera's value: a view number 1-8.
+    static bool parseCamera(const std::string& text, int& out, std::string& error);
+    // Hands the chosen view to the cameras of the drive about to load.
+    void applyCamera() const;
 
     static bool parseCareer(const std::string& text, DriveSetup& out, std::string& error);
     static bool parseQuick(const std::string& text, DriveSetup& out, std::string& error);

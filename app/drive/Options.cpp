@@ -22,11 +22,12 @@ std::string got(const std::string& value) {
 }
 
 // Options that only make sense with a drive; --scene runs something else.
-constexpr const char* kDriveOptions[] = {"--career", "--quick", "--autopilot",  "--input-script",
-                                         "--report", "--trace", "--max-seconds"};
+constexpr const char* kDriveOptions[] = {"--career", "--quick", "--autopilot",   "--input-script",
+                                         "--report", "--trace", "--max-seconds", "--camera"};
 // A menu script chooses its drives and drivers itself, and a trace is one drive's.
-constexpr const char* kNotWithMenuScript[] = {"--career",      "--quick", "--autopilot", "--input-script",
-                                              "--max-seconds", "--trace", "--scene",     "--frames"};
+constexpr const char* kNotWithMenuScript[] = {"--career",       "--quick",       "--autopilot",
+                                              "--input-script", "--max-seconds", "--trace",
+                                              "--scene",        "--frames",      "--camera"};
 } // namespace
 
 const char* Options::usage() {
@@ -46,6 +47,8 @@ const char* Options::usage() {
            "                          every drive's result and the career progress)\n"
            "  --trace FILE.csv        write one row of drive values per frame\n"
            "  --seed N                seed the random numbers (0 to 4294967295)\n"
+           "  --camera N              start in view N: 1 cab, 2 close chase, 3 chase, 4 rear\n"
+           "                          chase, 5 signal, 6 overhead, 7 orbit, 8 station\n"
            "\n"
            "Menu:\n"
            "  (no drive and a display) the menu opens; every drive returns to it\n"
@@ -122,6 +125,9 @@ bool Options::parse(const std::vector<std::string>& args, Options& o, std::strin
             if (!need(i, v)) return false;
             if (!toNumber(v, o.run.maxSeconds) || o.run.maxSeconds <= 0 || o.run.maxSeconds > 1e6)
                 return fail("--max-seconds needs a number of seconds above 0 and at most 1000000" + got(v));
+        } else if (a == "--camera") {
+            if (!need(i, v)) return false;
+            if (!DriveSetup::parseCamera(v, o.run.setup.camera, error)) return false;
         } else if (a == "--menu-script") {
             if (!need(i, o.menuScript)) return false;
         } else if (a == "--report") {
@@ -184,6 +190,8 @@ bool Options::parse(const std::vector<std::string>& args, Options& o, std::strin
         return fail("--report and --trace name the same file " + printable(o.run.reportPath));
     if (!o.screenshot.empty() && (o.screenshot == o.run.reportPath || o.screenshot == o.run.tracePath))
         return fail("--screenshot names the same file as --report or --trace: " + printable(o.screenshot));
+    if (given.count("--camera") && !o.drive)
+        return fail("--camera goes with a drive (--career, --quick, --autopilot or --input-script)");
     if (o.drive && o.run.setup.gameType == 0) {
         // --autopilot or a script alone: the career's longest tier-1 drive.
         DriveSetup::parseCareer("1:14", o.run.setup, error);

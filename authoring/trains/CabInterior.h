@@ -1,6 +1,6 @@
 #pragma once
 // The driver's cab seen from inside ("CabinView"): desk with instruments, windscreen frame,
-// side walls with windows, roof, back wall and, on long noses, the bonnet ahead of the glass.
+// side walls with windows, roof, back wall and the seat behind the driver's eye.
 #include "authoring/trains/TrainStyle.h"
 #include "engine/render/Mesh.h"
 

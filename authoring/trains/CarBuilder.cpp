@@ -480,12 +480,18 @@ void CarBuilder::addAnchors(GameObject* car, CarRole role, const Plan& p) const 
     };
     if (role == CarRole::First) {
         anchor("CamPos0", eyePoint(p));
-        anchor("CamPos1", {-(halfWidth() + 0.7f), style_.roofHeight - 0.6f, L / 2 - 3.0f});
-        // The chase view looks over the roof from above the overhead wires.
-        anchor("CamPos2", {0, 7.3f, L / 2 + 4.0f});
+        // The close chase stands beside the cab's body, behind the nose, at the roof's eaves: the
+        // train's side on the right, the line ahead.
+        anchor("CamPos1", {-(halfWidth() + 1.5f), style_.roofHeight - 0.3f, L / 2 - 12.0f});
+        // The chase view looks down at this point beside the nose from behind, above and to the
+        // right of the first car: the car's roof and side run into the lower left, the line ahead.
+        anchor("CamPos2", {halfWidth() + 2.2f, style_.roofHeight - 0.5f, L / 2 - 4.0f});
     }
-    if (role == CarRole::Mid) anchor("CamObject", {0, style_.roofHeight + 0.9f, -L / 2 - 8.0f});
-    if (role == CarRole::Last) anchor("CamPos3", {0, style_.roofHeight + 0.9f, -L / 2 - 8.0f});
+    // The rear chase stands well behind the last car, a little above its roof and off the
+    // contact wire to the right: the whole train and the line ahead in the picture, not the roof.
+    const Vector3 rear{1.6f, style_.roofHeight + 0.8f, -L / 2 - 14.0f};
+    if (role == CarRole::Mid) anchor("CamObject", rear);
+    if (role == CarRole::Last) anchor("CamPos3", rear);
 }
 
 GameObject* CarBuilder::build(CarRole role, GameObject* parent) const {

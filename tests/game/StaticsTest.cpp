@@ -25,6 +25,7 @@
 #include "game/world/AITrainManager.h"
 #include "game/world/AITrainRunning.h"
 #include "game/world/CalculateFrameRate.h"
+#include "game/world/CameraManager.h"
 #include "game/world/DummyTrainWalker.h"
 #include "tests/game/DriveRun.h"
 
@@ -86,6 +87,7 @@ std::map<std::string, std::string> snapshot() {
     put("HumanMovement", HumanMovement::possibleTargets.size(), HumanMovement::traverseCoroutine.id);
     put("StationScript", StationScript::checkPeopleCall);
     put("CalculateFrameRate", CalculateFrameRate::average);
+    put("CameraManager", CameraManager::startView.value_or(-99));
     put("MenuScript", MenuScript::gameType, MenuScript::loadedScene, MenuScript::menuState,
         MenuScript::previousState, MenuScript::menuEntry, MenuScript::tierUnlocked, MenuScript::routeCount,
         MenuScript::trainCount, MenuScript::carCount, MenuScript::fromCount, MenuScript::toCount,
@@ -195,6 +197,7 @@ TEST_F(StaticsTest, AfterAResetASecondDriveStartsAsTheFirstDid) {
     PenaltyManager::speedP = 2;
     LevelManagement::scenario = 4;
     InputController::isOutPos = true;
+    CameraManager::startView = 3;
     PluginManager::handleException("test");
     AITrainManager::waitFlag = true;
     AITrainRunning::passedPlayer = 1;

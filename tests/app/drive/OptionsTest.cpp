@@ -110,6 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "unknown option --report=r.json (write the value after a space: --report "
                 "r.json)"},
         BadLine{{"drive.txt"}, "unexpected argument 'drive.txt' (options start with --"},
+        BadLine{{"--quick", "route=2", "--camera", "0"}, "--camera needs a view from 1 to 8"},
+        BadLine{{"--quick", "route=2", "--camera", "9"}, "--camera needs a view from 1 to 8"},
+        BadLine{{"--quick", "route=2", "--camera", "-1"}, "(got '-1')"},
+        BadLine{{"--quick", "route=2", "--camera", "2.5"}, "(got '2.5')"},
+        BadLine{{"--quick", "route=2", "--camera"}, "--camera needs a value"},
+        BadLine{{"--camera", "1", "--camera", "2", "--autopilot"}, "--camera is given twice"},
+        BadLine{{"--camera", "3"}, "--camera goes with a drive"},
+        BadLine{{"--scene", "RenderTest", "--camera", "1"}, "--scene runs a scene, not a drive: --camera"},
+        BadLine{{"--menu-script", "m.menu", "--camera", "1"}, "--menu-script chooses the drives"},
         BadLine{{"--bogus"}, "unknown option --bogus (see --help)"},
         BadLine{{"--bogus\x07"}, "unknown option --bogus\\x07"}));
 
@@ -122,84 +131,107 @@ TEST_P(GoodCommandLine, Parses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, GoodCommandLine,
-    ::testing::Values(GoodLine{"MenuScript",
-                               {"--headless", "--menu-script", "m.menu", "--report", "r.json"},
-                               [](const Options& o) {
-                                   EXPECT_FALSE(o.drive) << "the script chooses its drives";
-                                   EXPECT_EQ(o.menuScript, "m.menu");
-                                   EXPECT_EQ(o.run.reportPath, "r.json");
-                               }},
-                      GoodLine{"Nothing",
-                               {},
-                               [](const Options& o) {
-                                   EXPECT_FALSE(o.drive);
-                                   EXPECT_EQ(o.width, 1280);
-                                   EXPECT_EQ(o.height, 720);
-                               }},
-                      GoodLine{"FlagsTwice",
-                               {"--headless", "--mute", "--headless"},
-                               [](const Options& o) {
-                                   EXPECT_TRUE(o.headless);
-                                   EXPECT_TRUE(o.mute);
-                               }},
-                      GoodLine{"AutopilotAlone",
-                               {"--autopilot"},
-                               [](const Options& o) {
-                                   EXPECT_TRUE(o.drive);
-                                   EXPECT_EQ(o.run.setup.gameType, 1);
-                                   EXPECT_EQ(o.run.setup.scenario, 14);
-                               }},
-                      GoodLine{"QuickEveryEntry",
-                               {"--quick", "route=2,train=12,cars=1,from=5,to=2,weather=4,time=5"},
-                               [](const Options& o) {
-                                   EXPECT_EQ(o.run.setup.gameType, 2);
-                                   EXPECT_EQ(o.run.setup.train, 12);
-                                   EXPECT_EQ(o.run.setup.to, 2);
-                               }},
-                      GoodLine{"QuickRoam",
-                               {"--quick", "route=3,from=6,roam"},
-                               [](const Options& o) {
-                                   EXPECT_TRUE(o.run.setup.roam);
-                                   EXPECT_EQ(o.run.setup.to, 1);
-                               }},
-                      GoodLine{"LongestCap",
-                               {"--career", "3:15", "--max-seconds", "1000000"},
-                               [](const Options& o) { EXPECT_DOUBLE_EQ(o.run.maxSeconds, 1e6); }},
-                      GoodLine{"ShortCap",
-                               {"--max-seconds", "0.5"},
-                               [](const Options& o) { EXPECT_DOUBLE_EQ(o.run.maxSeconds, 0.5); }},
-                      GoodLine{"SmallestWindow",
-                               {"--size", "320x240"},
-                               [](const Options& o) {
-                                   EXPECT_EQ(o.width, 320);
-                                   EXPECT_EQ(o.height, 240);
-                               }},
-                      GoodLine{"LargestWindow",
-                               {"--size", "100000x100000"},
-                               [](const Options& o) { EXPECT_EQ(o.width, 100000); }},
-                      GoodLine{"LargestSeed",
-                               {"--seed", "4294967295"},
-                               [](const Options& o) {
-                                   EXPECT_TRUE(o.hasSeed);
-                                   EXPECT_EQ(o.seed, 4294967295u);
-                               }},
-                      GoodLine{"SceneShot",
-                               {"--scene", "RenderTest", "--frames", "1", "--screenshot", "s.png"},
-                               [](const Options& o) {
-                                   EXPECT_EQ(o.scene, "RenderTest");
-                                   EXPECT_EQ(o.frames, 1);
-                                   EXPECT_FALSE(o.drive);
-                               }},
-                      GoodLine{"Files",
-                               {"--report", "r.json", "--trace", "t.csv", "--input-script", "d.txt",
-                                "--data-dir", "-d"},
-                               [](const Options& o) {
-                                   EXPECT_EQ(o.run.reportPath, "r.json");
-                                   EXPECT_EQ(o.run.tracePath, "t.csv");
-                                   EXPECT_EQ(o.run.inputScript, "d.txt");
-                                   EXPECT_EQ(o.dataDir, "-d");
-                                   EXPECT_TRUE(o.drive);
-                               }}),
+    ::testing::Values(
+        GoodLine{"MenuScript",
+                 {"--headless", "--menu-script", "m.menu", "--report", "r.json"},
+                 [](const Options& o) {
+                     EXPECT_FALSE(o.drive) << "the script chooses its drives";
+                     EXPECT_EQ(o.menuScript, "m.menu");
+                     EXPECT_EQ(o.run.reportPath, "r.json");
+                 }},
+        GoodLine{"Nothing",
+                 {},
+                 [](const Options& o) {
+                     EXPECT_FALSE(o.drive);
+                     EXPECT_EQ(o.width, 1280);
+                     EXPECT_EQ(o.height, 720);
+                 }},
+        GoodLine{"FlagsTwice",
+                 {"--headless", "--mute", "--headless"},
+                 [](const Options& o) {
+                     EXPECT_TRUE(o.headless);
+                     EXPECT_TRUE(o.mute);
+                 }},
+        GoodLine{"AutopilotAlone",
+                 {"--autopilot"},
+                 [](const Options& o) {
+                     EXPECT_TRUE(o.drive);
+                     EXPECT_EQ(o.run.setup.gameType, 1);
+                     EXPECT_EQ(o.run.setup.scenario, 14);
+                 }},
+        GoodLine{"QuickEveryEntry",
+                 {"--quick", "route=2,train=12,cars=1,from=5,to=2,weather=4,time=5"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.run.setup.gameType, 2);
+                     EXPECT_EQ(o.run.setup.train, 12);
+                     EXPECT_EQ(o.run.setup.to, 2);
+                 }},
+        GoodLine{"CameraFirstView",
+                 {"--quick", "route=2", "--camera", "1", "--screenshot", "v.png"},
+                 [](const Options& o) { EXPECT_EQ(o.run.setup.camera, 1); }},
+        GoodLine{"CameraLastViewBeforeTheDrive",
+                 {"--camera", "8", "--quick", "route=2"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.run.setup.camera, 8);
+                     EXPECT_EQ(o.run.setup.route, 2);
+                 }},
+        GoodLine{"CameraBeforeACareer",
+                 {"--camera", "5", "--career", "2:3"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.run.setup.camera, 5);
+                     EXPECT_EQ(o.run.setup.scenario, 3);
+                 }},
+        GoodLine{"CameraWithTheAutopilotAlone",
+                 {"--camera", "7", "--autopilot"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.run.setup.camera, 7);
+                     EXPECT_EQ(o.run.setup.scenario, 14);
+                 }},
+        GoodLine{
+            "NoCamera", {"--quick", "route=2"}, [](const Options& o) { EXPECT_EQ(o.run.setup.camera, 0); }},
+        GoodLine{"QuickRoam",
+                 {"--quick", "route=3,from=6,roam"},
+                 [](const Options& o) {
+                     EXPECT_TRUE(o.run.setup.roam);
+                     EXPECT_EQ(o.run.setup.to, 1);
+                 }},
+        GoodLine{"LongestCap",
+                 {"--career", "3:15", "--max-seconds", "1000000"},
+                 [](const Options& o) { EXPECT_DOUBLE_EQ(o.run.maxSeconds, 1e6); }},
+        GoodLine{"ShortCap",
+                 {"--max-seconds", "0.5"},
+                 [](const Options& o) { EXPECT_DOUBLE_EQ(o.run.maxSeconds, 0.5); }},
+        GoodLine{"SmallestWindow",
+                 {"--size", "320x240"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.width, 320);
+                     EXPECT_EQ(o.height, 240);
+                 }},
+        GoodLine{"LargestWindow",
+                 {"--size", "100000x100000"},
+                 [](const Options& o) { EXPECT_EQ(o.width, 100000); }},
+        GoodLine{"LargestSeed",
+                 {"--seed", "4294967295"},
+                 [](const Options& o) {
+                     EXPECT_TRUE(o.hasSeed);
+                     EXPECT_EQ(o.seed, 4294967295u);
+                 }},
+        GoodLine{"SceneShot",
+                 {"--scene", "RenderTest", "--frames", "1", "--screenshot", "s.png"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.scene, "RenderTest");
+                     EXPECT_EQ(o.frames, 1);
+                     EXPECT_FALSE(o.drive);
+                 }},
+        GoodLine{"Files",
+                 {"--report", "r.json", "--trace", "t.csv", "--input-script", "d.txt", "--data-dir", "-d"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.run.reportPath, "r.json");
+                     EXPECT_EQ(o.run.tracePath, "t.csv");
+                     EXPECT_EQ(o.run.inputScript, "d.txt");
+                     EXPECT_EQ(o.dataDir, "-d");
+                     EXPECT_TRUE(o.drive);
+                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrintableTest, EscapesControlAndBrokenBytesAndKeepsText) {
