@@ -250,6 +250,9 @@ GameObject* StructureBuilder::buildBounds(GameObject* parent) const {
             auto* box = go->AddComponent<BoxCollider>();
             box->size = hi - lo;
             box->isTrigger = true;
+            // Only the zone test asks these boxes whether the camera is inside; kept out of the
+            // physics pass, hundreds of them would sweep against the trains every frame.
+            box->setEnabled(false);
         }
     };
     // Tunnels from portal face to portal face, floor to crown.
