@@ -7,6 +7,7 @@
 #include "game/drive/LevelManagement.h"
 #include "game/frontend/CareerLocks.h"
 #include "game/frontend/MenuScript.h"
+#include "game/frontend/MenuWidgets.h"
 #include "game/frontend/PrefKey.h"
 #include "game/frontend/SelectLanguage.h"
 #include "game/services/AnalyticsService.h"
@@ -22,33 +23,13 @@
 namespace velmora::game {
 namespace {
 
+using menu::findAny;
+using menu::findAnyComponent;
+using menu::findBelow;
+using menu::partOf;
+using menu::setText;
+
 using L = LevelManagement;
-
-// Screens start hidden and Find sees only active objects: the set-up walks the tree itself.
-GameObject* findBelow(GameObject* root, std::string_view name) {
-    if (!root) return nullptr;
-    if (root->name == name) return root;
-    for (const auto& c : root->children())
-        if (GameObject* f = findBelow(c.get(), name)) return f;
-    return nullptr;
-}
-
-GameObject* findInScene(std::string_view name) {
-    if (GameObject* g = GameObject::Find(name)) return g;
-    for (const auto& r : SceneManager::activeScene().rootObjects())
-        if (GameObject* f = findBelow(r.get(), name)) return f;
-    return nullptr;
-}
-
-template <class T> T* componentOf(std::string_view name) {
-    GameObject* g = findInScene(name);
-    return g ? g->GetComponent<T>() : nullptr;
-}
-
-template <class T> T* partOf(GameObject* root, std::string_view name) {
-    GameObject* g = findBelow(root, name);
-    return g ? g->GetComponent<T>() : nullptr;
-}
 
 bool assetAvailable(int id) {
     return MenuScript::isAssetAvailable(id);
@@ -91,33 +72,33 @@ void MenuScript::registerCareerBindings() {
 }
 
 void MenuScript::careerStartUp() {
-    buttonSample = findInScene("Sample Scenario");
-    scenarioButtonsContent = findInScene("ScenarioButtonsContent");
+    buttonSample = findAny("Sample Scenario");
+    scenarioButtonsContent = findAny("ScenarioButtonsContent");
     const char* panels[4] = {"stationPanel", "trainPanel", "weatherPanel", "timePanel"};
     for (int i = 0; i < 4; ++i)
-        scenarioPanels[size_t(i)] = findInScene(panels[i]);
-    panelLocked = findInScene("panelLocked");
-    panelUnlocked = findInScene("panelUnlocked");
-    lockMenu = findInScene("lockMenu");
-    downloadMenu = findInScene("downloadMenu");
-    ms2Scrollbar = findInScene("ms2Scrollbar");
-    tierName = componentOf<Text>("tierName");
-    tierValue = componentOf<Text>("tierValue");
-    panelLockedValue = componentOf<Text>("panelLockedValue");
-    CfromValue = componentOf<Text>("CfromValue");
-    CtoValue = componentOf<Text>("CtoValue");
-    CstationValue = componentOf<Text>("CstationValue");
-    CtimeValue = componentOf<Text>("CtimeValue");
-    CxpValue = componentOf<Text>("CxpValue");
-    CscenarioValue = componentOf<Text>("CscenarioValue");
-    CtrainImage = componentOf<Image>("CtrainImage");
-    CweatherImage = componentOf<Image>("CweatherImage");
-    CtrainText = componentOf<Text>("CtrainText");
-    CweatherText = componentOf<Text>("CweatherText");
+        scenarioPanels[size_t(i)] = findAny(panels[i]);
+    panelLocked = findAny("panelLocked");
+    panelUnlocked = findAny("panelUnlocked");
+    lockMenu = findAny("lockMenu");
+    downloadMenu = findAny("downloadMenu");
+    ms2Scrollbar = findAny("ms2Scrollbar");
+    tierName = findAnyComponent<Text>("tierName");
+    tierValue = findAnyComponent<Text>("tierValue");
+    panelLockedValue = findAnyComponent<Text>("panelLockedValue");
+    CfromValue = findAnyComponent<Text>("CfromValue");
+    CtoValue = findAnyComponent<Text>("CtoValue");
+    CstationValue = findAnyComponent<Text>("CstationValue");
+    CtimeValue = findAnyComponent<Text>("CtimeValue");
+    CxpValue = findAnyComponent<Text>("CxpValue");
+    CscenarioValue = findAnyComponent<Text>("CscenarioValue");
+    CtrainImage = findAnyComponent<Image>("CtrainImage");
+    CweatherImage = findAnyComponent<Image>("CweatherImage");
+    CtrainText = findAnyComponent<Text>("CtrainText");
+    CweatherText = findAnyComponent<Text>("CweatherText");
     for (int n = 2; n <= 3; ++n)
-        CareerTierLock[size_t(n)] = findInScene("CareerTierLock" + std::to_string(n));
-    tierPrev = findInScene("tierPrev");
-    tierNext = findInScene("tierNext");
+        CareerTierLock[size_t(n)] = findAny("CareerTierLock" + std::to_string(n));
+    tierPrev = findAny("tierPrev");
+    tierNext = findAny("tierNext");
     if (buttonSample) buttonSample->SetActive(false);
     refreshlockimage();
 }

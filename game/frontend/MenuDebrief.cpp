@@ -9,6 +9,7 @@
 #include "game/drive/Game.h"
 #include "game/drive/LevelManagement.h"
 #include "game/frontend/MenuScript.h"
+#include "game/frontend/MenuWidgets.h"
 #include "game/frontend/PrefKey.h"
 #include "game/scoring/CompletionManager.h"
 #include "game/services/AnalyticsService.h"
@@ -25,6 +26,12 @@
 namespace velmora::game {
 namespace {
 
+using menu::findAny;
+using menu::findAnyComponent;
+using menu::findBelow;
+using menu::partOf;
+using menu::setText;
+
 using Scores = CareerProgress::Scores;
 
 constexpr Color kCaption = Color::bytes(176, 188, 206);
@@ -33,31 +40,6 @@ constexpr Color kAmber = Color::bytes(255, 207, 0);
 constexpr Color kGreen = Color::bytes(134, 255, 0);
 constexpr Color kRed = Color::bytes(236, 72, 56);
 constexpr Color kGrid = Color::bytes(255, 255, 255, 22);
-
-GameObject* findIn(GameObject& g, std::string_view name) {
-    if (g.name == name) return &g;
-    for (const auto& c : g.children())
-        if (GameObject* f = findIn(*c, name)) return f;
-    return nullptr;
-}
-
-// Active or not: the screens are hidden while the menu shows another.
-GameObject* findAny(std::string_view name) {
-    GameObject* found = nullptr;
-    SceneManager::forEachRoot([&](GameObject& root) {
-        if (!found) found = findIn(root, name);
-    });
-    return found;
-}
-
-template <class T> T* findAnyComponent(std::string_view name) {
-    GameObject* g = findAny(name);
-    return g ? g->GetComponent<T>() : nullptr;
-}
-
-void setText(std::string_view name, const std::string& text) {
-    if (auto* t = findAnyComponent<Text>(name)) t->text = text;
-}
 
 void setText(std::string_view name, const std::string& text, Color color) {
     if (auto* t = findAnyComponent<Text>(name)) {
@@ -384,7 +366,7 @@ void MenuScript::penaltyBackFunc() {
 void MenuScript::drawDrivePlot() {
     GameObject* holder = findAny("drivePlot");
     if (!holder) return;
-    if (GameObject* old = findIn(*holder, "plotContent")) {
+    if (GameObject* old = findBelow(holder, "plotContent")) {
         old->name = "plotContentOld";
         Destroy(old);
     }

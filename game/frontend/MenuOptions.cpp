@@ -7,6 +7,7 @@
 #include "engine/ui/UIBindings.h"
 #include "engine/ui/Widgets.h"
 #include "game/frontend/MenuScript.h"
+#include "game/frontend/MenuWidgets.h"
 #include "game/frontend/PrefKey.h"
 #include "game/services/PluginManager.h"
 
@@ -18,32 +19,17 @@
 namespace velmora::game {
 namespace {
 
+using menu::findAny;
+using menu::findAnyComponent;
+using menu::findBelow;
+using menu::partOf;
+using menu::setText;
+
 constexpr const char* kPageTab[7] = {"optionButton1", "optionButton2", "optionButton3", "optionButton4",
                                      "optionButton5", "optionButton6", "optionButton7"};
 constexpr Color kLabelDark = Color::bytes(10, 13, 22);
 constexpr Color kLabelLight = Color::bytes(236, 240, 246);
 constexpr Color kTabIdle = Color::bytes(22, 30, 46, 235);
-
-GameObject* findIn(GameObject& g, std::string_view name) {
-    if (g.name == name) return &g;
-    for (const auto& c : g.children())
-        if (GameObject* f = findIn(*c, name)) return f;
-    return nullptr;
-}
-
-// Active or not: the pages and the language panel are found while hidden.
-GameObject* findAny(std::string_view name) {
-    GameObject* found = nullptr;
-    SceneManager::forEachRoot([&](GameObject& root) {
-        if (!found) found = findIn(root, name);
-    });
-    return found;
-}
-
-template <class T> T* findAnyComponent(std::string_view name) {
-    GameObject* g = findAny(name);
-    return g ? g->GetComponent<T>() : nullptr;
-}
 
 // A slider's value as its text: whole values without a fraction, others to one place.
 std::string sliderText(float v) {

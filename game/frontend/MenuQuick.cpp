@@ -5,6 +5,7 @@
 #include "engine/ui/UIBindings.h"
 #include "engine/ui/Widgets.h"
 #include "game/frontend/MenuScript.h"
+#include "game/frontend/MenuWidgets.h"
 #include "game/frontend/QuickPicker.h"
 #include "game/frontend/SelectLanguage.h"
 
@@ -16,26 +17,11 @@
 namespace velmora::game {
 namespace {
 
-// Screens start hidden and Find sees only active objects: the set-up walks the tree itself.
-GameObject* findBelow(GameObject* root, std::string_view name) {
-    if (!root) return nullptr;
-    if (root->name == name) return root;
-    for (const auto& c : root->children())
-        if (GameObject* f = findBelow(c.get(), name)) return f;
-    return nullptr;
-}
-
-GameObject* findInScene(std::string_view name) {
-    if (GameObject* g = GameObject::Find(name)) return g;
-    for (const auto& r : SceneManager::activeScene().rootObjects())
-        if (GameObject* f = findBelow(r.get(), name)) return f;
-    return nullptr;
-}
-
-template <class T> T* componentOf(std::string_view name) {
-    GameObject* g = findInScene(name);
-    return g ? g->GetComponent<T>() : nullptr;
-}
+using menu::findAny;
+using menu::findAnyComponent;
+using menu::findBelow;
+using menu::partOf;
+using menu::setText;
 
 bool assetAvailable(int id) {
     return MenuScript::isAssetAvailable(id);
@@ -99,32 +85,32 @@ void MenuScript::registerQuickBindings() {
 }
 
 void MenuScript::quickStartUp() {
-    trainButtonParent = findInScene("trainButtonParent");
-    trainN = findInScene("trainN");
-    trainP = findInScene("trainP");
-    MS3TierValue = componentOf<Text>("trainTierValue");
-    previewText = componentOf<Text>("previewText");
-    previewButton = findInScene("previewButton");
-    previewImage = componentOf<Image>("previewImage");
-    previewName = componentOf<Text>("previewName");
-    previewLock = findInScene("previewLock");
-    previewStatus = componentOf<Text>("previewStatus");
+    trainButtonParent = findAny("trainButtonParent");
+    trainN = findAny("trainN");
+    trainP = findAny("trainP");
+    MS3TierValue = findAnyComponent<Text>("trainTierValue");
+    previewText = findAnyComponent<Text>("previewText");
+    previewButton = findAny("previewButton");
+    previewImage = findAnyComponent<Image>("previewImage");
+    previewName = findAnyComponent<Text>("previewName");
+    previewLock = findAny("previewLock");
+    previewStatus = findAnyComponent<Text>("previewStatus");
     for (int p = 1; p <= 4; ++p)
-        pageDot[size_t(p)] = componentOf<Image>("pageDot" + std::to_string(p));
+        pageDot[size_t(p)] = findAnyComponent<Image>("pageDot" + std::to_string(p));
     for (int t = 1; t <= 12; ++t)
-        trainButton[size_t(t)] = findInScene("trainButton" + std::to_string(t));
-    carValue = componentOf<Text>("carValue");
-    weatherValue = componentOf<Text>("weatherValue");
-    timeValue = componentOf<Text>("timeValue");
-    fromValue = componentOf<Text>("fromValue");
-    toValue = componentOf<Text>("toValue");
-    freeRoamLight = componentOf<Image>("freeRoamLight");
-    freeRoamState = componentOf<Text>("freeRoamState");
-    weatherImage = componentOf<Image>("weatherImage");
+        trainButton[size_t(t)] = findAny("trainButton" + std::to_string(t));
+    carValue = findAnyComponent<Text>("carValue");
+    weatherValue = findAnyComponent<Text>("weatherValue");
+    timeValue = findAnyComponent<Text>("timeValue");
+    fromValue = findAnyComponent<Text>("fromValue");
+    toValue = findAnyComponent<Text>("toValue");
+    freeRoamLight = findAnyComponent<Image>("freeRoamLight");
+    freeRoamState = findAnyComponent<Text>("freeRoamState");
+    weatherImage = findAnyComponent<Image>("weatherImage");
     for (int r = 1; r <= 3; ++r)
-        route[size_t(r)] = findInScene("tier" + std::to_string(r));
+        route[size_t(r)] = findAny("tier" + std::to_string(r));
     for (int n = 2; n <= 3; ++n)
-        QRrouteLock[size_t(n)] = findInScene("QRrouteLock" + std::to_string(n));
+        QRrouteLock[size_t(n)] = findAny("QRrouteLock" + std::to_string(n));
 
     quick::loadQuickSelection();
     setStripX(trainButtonParent, trainPageWidth - trainPageWidth * float(trainPage));

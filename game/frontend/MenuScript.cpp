@@ -1,4 +1,5 @@
 #include "game/frontend/MenuScript.h"
+#include "game/frontend/MenuWidgets.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
@@ -32,6 +33,12 @@
 namespace velmora::game {
 namespace {
 
+using menu::findAny;
+using menu::findAnyComponent;
+using menu::findBelow;
+using menu::partOf;
+using menu::setText;
+
 // Build setting: the sequel's page in the store.
 constexpr const char* kSequelStorePage = "https://velmora.example.org/velmora2";
 
@@ -39,31 +46,6 @@ constexpr const char* kSequelStorePage = "https://velmora.example.org/velmora2";
 constexpr float kSwipeDistance = 2;
 
 constexpr int kScreens = 10;
-
-// Objects by name whether shown or not: most screens are hidden when a room looks for them.
-GameObject* findIn(GameObject& g, std::string_view name) {
-    if (g.name == name) return &g;
-    for (const auto& c : g.children())
-        if (GameObject* f = findIn(*c, name)) return f;
-    return nullptr;
-}
-
-GameObject* findAny(std::string_view name) {
-    GameObject* found = nullptr;
-    SceneManager::forEachRoot([&](GameObject& root) {
-        if (!found) found = findIn(root, name);
-    });
-    return found;
-}
-
-template <class T> T* findAnyComponent(std::string_view name) {
-    GameObject* g = findAny(name);
-    return g ? g->GetComponent<T>() : nullptr;
-}
-
-void setText(std::string_view name, const std::string& text) {
-    if (auto* t = findAnyComponent<Text>(name)) t->text = text;
-}
 
 // A picture of the menu ("menuTrain" + n, "menuWeather" + n); a missing one leaves the image's
 // own colour.
