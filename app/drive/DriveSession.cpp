@@ -140,6 +140,7 @@ bool DriveSession::start(const DriveRunOptions& o, std::string& error) {
     LevelManagement::firstRunStep();
     chooseInMenu(o.setup);
     o.setup.applyCamera();
+    o.setup.applyWeather();
     const std::string scene = "Route" + std::to_string(MenuScript::loadedScene);
     if (!SceneManager::hasBuilder(scene)) {
         error = "no scene " + scene;

@@ -2,6 +2,7 @@
 
 #include "app/drive/Printable.h"
 #include "game/world/CameraManager.h"
+#include "game/world/WeatherManager.h"
 
 #include <charconv>
 #include <sstream>
@@ -43,9 +44,11 @@ bool DriveSetup::parseCareer(const std::string& text, DriveSetup& out, std::stri
         error = "--career: tier is 1 to 3 and scenario 1 to 15" + got(text);
         return false;
     }
-    const int camera = out.camera;
+    DriveSetup kept = out;
     out = DriveSetup{};
-    out.camera = camera;
+    out.camera = kept.camera;
+    out.forcedWeather = kept.forcedWeather;
+    out.forcedTime = kept.forcedTime;
     out.gameType = 1;
     out.tier = t;
     out.scenario = s;
@@ -121,6 +124,8 @@ bool DriveSetup::parseQuick(const std::string& text, DriveSetup& out, std::strin
         return false;
     }
     d.camera = out.camera;
+    d.forcedWeather = out.forcedWeather;
+    d.forcedTime = out.forcedTime;
     out = d;
     return true;
 }
@@ -139,6 +144,25 @@ bool DriveSetup::parseCamera(const std::string& text, int& out, std::string& err
 
 void DriveSetup::applyCamera() const {
     game::CameraManager::startView = game::CameraManager::viewOfNumber(camera);
+}
+
+bool DriveSetup::parseWeatherOrTime(const std::string& option, const std::string& text, int& out,
+                                    std::string& error) {
+    int n = 0;
+    if (!toInt(text, n) || n < 1 || n > 5) {
+        error =
+            option == "--weather"
+                ? "--weather needs 1 to 5 (1 clear, 2 overcast, 3 fog, 4 rain, 5 thunderstorm)" + got(text)
+                : "--time needs 1 to 5 (1 09:00, 2 12:00, 3 15:00, 4 18:00, 5 21:00)" + got(text);
+        return false;
+    }
+    out = n;
+    return true;
+}
+
+void DriveSetup::applyWeather() const {
+    game::WeatherManager::forcedWeather = forcedWeather;
+    game::WeatherManager::forcedTime = forcedTime;
 }
 
 std::string DriveSetup::describe() const {

@@ -22,12 +22,13 @@ std::string got(const std::string& value) {
 }
 
 // Options that only make sense with a drive; --scene runs something else.
-constexpr const char* kDriveOptions[] = {"--career", "--quick", "--autopilot",   "--input-script",
-                                         "--report", "--trace", "--max-seconds", "--camera"};
+constexpr const char* kDriveOptions[] = {"--career",  "--quick", "--autopilot",   "--input-script",
+                                         "--report",  "--trace", "--max-seconds", "--camera",
+                                         "--weather", "--time"};
 // A menu script chooses its drives and drivers itself, and a trace is one drive's.
-constexpr const char* kNotWithMenuScript[] = {"--career",       "--quick",       "--autopilot",
-                                              "--input-script", "--max-seconds", "--trace",
-                                              "--scene",        "--frames",      "--camera"};
+constexpr const char* kNotWithMenuScript[] = {"--career",      "--quick",   "--autopilot", "--input-script",
+                                              "--max-seconds", "--trace",   "--scene",     "--frames",
+                                              "--camera",      "--weather", "--time"};
 } // namespace
 
 const char* Options::usage() {
@@ -49,6 +50,10 @@ const char* Options::usage() {
            "  --seed N                seed the random numbers (0 to 4294967295)\n"
            "  --camera N              start in view N: 1 cab, 2 close chase, 3 chase, 4 rear\n"
            "                          chase, 5 signal, 6 overhead, 7 orbit, 8 station\n"
+           "  --weather W             force the weather: 1 clear, 2 overcast, 3 fog, 4 rain,\n"
+           "                          5 thunderstorm (over the scenario's or the quick choice)\n"
+           "  --time T                force the time of day: 1 09:00, 2 12:00, 3 15:00, 4 18:00,\n"
+           "                          5 21:00\n"
            "\n"
            "Menu:\n"
            "  (no drive and a display) the menu opens; every drive returns to it\n"
@@ -128,6 +133,10 @@ bool Options::parse(const std::vector<std::string>& args, Options& o, std::strin
         } else if (a == "--camera") {
             if (!need(i, v)) return false;
             if (!DriveSetup::parseCamera(v, o.run.setup.camera, error)) return false;
+        } else if (a == "--weather" || a == "--time") {
+            if (!need(i, v)) return false;
+            int& forced = a == "--weather" ? o.run.setup.forcedWeather : o.run.setup.forcedTime;
+            if (!DriveSetup::parseWeatherOrTime(a, v, forced, error)) return false;
         } else if (a == "--menu-script") {
             if (!need(i, o.menuScript)) return false;
         } else if (a == "--report") {
@@ -192,6 +201,10 @@ bool Options::parse(const std::vector<std::string>& args, Options& o, std::strin
         return fail("--screenshot names the same file as --report or --trace: " + printable(o.screenshot));
     if (given.count("--camera") && !o.drive)
         return fail("--camera goes with a drive (--career, --quick, --autopilot or --input-script)");
+    for (const char* d : {"--weather", "--time"})
+        if (given.count(d) && !o.drive)
+            return fail(std::string(d) +
+                        " goes with a drive (--career, --quick, --autopilot or --input-script)");
     if (o.drive && o.run.setup.gameType == 0) {
         // --autopilot or a script alone: the career's longest tier-1 drive.
         DriveSetup::parseCareer("1:14", o.run.setup, error);

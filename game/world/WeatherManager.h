@@ -1,11 +1,67 @@
 #pragma once
-// Weather and time of day of the drive. For now it settles which weather and time apply (from
-// the career table or the menu's choice); the sky, fog, rain, lights and lightning come with
-// the weather.
+// Weather and time of day of the drive: settles which apply (the career table, the menu's choice or
+// a forced value from the command line) and puts them into the scene once at the start: the sky,
+// the fog, the ambient light, the sun's angle and strength, and the tint of the trees. Rain
+// particles, lightning and night lamps are not drawn yet.
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/Material.h"
+
+#include <vector>
+
+namespace velmora {
+class Light;
+}
 
 namespace velmora::game {
+
+// One row per weather (1 clear ... 5 thunderstorm; row 0 changes nothing).
+struct WeatherLook {
+    bool skyDome;     // the grey cloud sky replaces the route's blue one
+    bool fog;         // thick fog instead of the route's distance haze
+    float fogDensity; // exponential
+    bool dullSun;     // the sun behind clouds: weaker light, darker trees
+};
+inline constexpr WeatherLook kWeatherLooks[6] = {
+    // sky dome, fog, density, dull sun
+    {false, false, 0, false},    // 0 no effect
+    {false, false, 0, false},    // 1 clear
+    {true, false, 0, true},      // 2 overcast
+    {true, true, 0.008f, false}, // 3 fog
+    {true, false, 0, true},      // 4 rain
+    {true, false, 0, true},      // 5 thunderstorm
+};
+
+// One row per time of day (1 09:00 ... 5 21:00; row 0 changes nothing). A tree grey of -1 keeps
+// the trees as they are.
+struct TimeLook {
+    bool sets;
+    float sunAngle; // degrees about x
+    float sunIntensity;
+    int treeGrey;
+};
+inline constexpr TimeLook kTimeLooks[6] = {
+    // sets, sun angle, intensity, tree grey
+    {false, 0, 0, -1},      // 0 no effect
+    {true, 45, 0.5f, -1},   // 1 morning 09:00
+    {true, 90, 0.45f, -1},  // 2 noon 12:00
+    {true, 135, 0.55f, -1}, // 3 afternoon 15:00
+    {true, 180, 0.4f, 200}, // 4 evening 18:00
+    {true, -10, 0.4f, 25},  // 5 night 21:00
+};
+
+// Behind clouds (overcast, rain, thunderstorm) by day.
+inline constexpr float kDullSunIntensity = 0.3f;
+inline constexpr int kDullTreeGrey = 70;
+// The start of every drive, before the weather.
+inline constexpr Color kStartAmbient = Color::bytes(100, 100, 100);
+inline constexpr Color kNightFogColor = Color::bytes(15, 15, 15);
+// The cloud sky (zenith, horizon) and the night sky.
+inline constexpr Color kCloudZenith = Color::bytes(128, 134, 142);
+inline constexpr Color kCloudHorizon = Color::bytes(178, 182, 188);
+inline constexpr Color kNightZenith = Color::bytes(4, 7, 18);
+inline constexpr Color kNightHorizon = Color::bytes(18, 24, 40);
 
 class WeatherManager : public Component {
   public:
@@ -13,6 +69,13 @@ class WeatherManager : public Component {
     int weatherIndex = 1; // 1 clear ... 5 thunderstorm
     int timeIndex = 1;    // 1 09:00 ... 5 21:00
     Ref<GameObject> overheadRain;
+    Light* dirLight = nullptr;     // the sun: the light of "Directional light"
+    std::vector<MaterialPtr> tree; // the tree materials, tinted grey by the time and the weather
+
+    // Forced from the command line for the next drives: 1-5, 0 leaves the choice to the scenario or
+    // the menu.
+    static inline int forcedWeather = 0;
+    static inline int forcedTime = 0;
 
     // ---- written by the zones (BoundsManager) for the rain and the lightning to follow
     bool cameraRain = true;        // the rain around the camera shows (off while it is under cover)
@@ -20,10 +83,17 @@ class WeatherManager : public Component {
     bool lightningEnabled = false; // the storm's flashes may fire: the set-up turns them on for a storm,
                                    // the zones pause them under cover and give them back outside
 
-    // ---- called by the hub
-    void Initialize() { initialized = true; }
+    // ---- called by the hub, in this order
+    void Initialize();
     void weatherInit(int type);
     void timeInit(int type);
+
+    // Every tree material to grey level 70, 200 or 25 for index 0, 4 or 5; other indices do nothing.
+    void AdjustTreeBrightness(int index);
+
+  private:
+    void setTreeGrey(int grey);
+    MaterialPtr daySky_; // the route's own sky, kept for clear weather
 };
 
 } // namespace velmora::game

@@ -119,6 +119,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--camera", "3"}, "--camera goes with a drive"},
         BadLine{{"--scene", "RenderTest", "--camera", "1"}, "--scene runs a scene, not a drive: --camera"},
         BadLine{{"--menu-script", "m.menu", "--camera", "1"}, "--menu-script chooses the drives"},
+        BadLine{{"--quick", "route=2", "--weather", "0"}, "--weather needs 1 to 5"},
+        BadLine{{"--quick", "route=2", "--weather", "6"}, "--weather needs 1 to 5 (1 clear"},
+        BadLine{{"--quick", "route=2", "--weather", "rain"}, "(got 'rain')"},
+        BadLine{{"--quick", "route=2", "--time", "0"}, "--time needs 1 to 5 (1 09:00"},
+        BadLine{{"--quick", "route=2", "--time", "6"}, "--time needs 1 to 5"},
+        BadLine{{"--quick", "route=2", "--time"}, "--time needs a value"},
+        BadLine{{"--weather", "2", "--weather", "3", "--autopilot"}, "--weather is given twice"},
+        BadLine{{"--weather", "3"}, "--weather goes with a drive"},
+        BadLine{{"--time", "3"}, "--time goes with a drive"},
+        BadLine{{"--scene", "RenderTest", "--time", "1"}, "--scene runs a scene, not a drive: --time"},
+        BadLine{{"--menu-script", "m.menu", "--weather", "1"}, "--menu-script chooses the drives"},
         BadLine{{"--bogus"}, "unknown option --bogus (see --help)"},
         BadLine{{"--bogus\x07"}, "unknown option --bogus\\x07"}));
 
@@ -189,6 +200,34 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         GoodLine{
             "NoCamera", {"--quick", "route=2"}, [](const Options& o) { EXPECT_EQ(o.run.setup.camera, 0); }},
+        // Forced weather and time stay apart from the quick choice's own, whichever comes first.
+        GoodLine{"WeatherOverQuick",
+                 {"--weather", "5", "--quick", "route=1,weather=2,time=3", "--time", "1"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.run.setup.forcedWeather, 5);
+                     EXPECT_EQ(o.run.setup.forcedTime, 1);
+                     EXPECT_EQ(o.run.setup.weather, 2);
+                     EXPECT_EQ(o.run.setup.time, 3);
+                 }},
+        GoodLine{"TimeOverCareer",
+                 {"--time", "5", "--career", "2:3"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.run.setup.forcedTime, 5);
+                     EXPECT_EQ(o.run.setup.forcedWeather, 0);
+                     EXPECT_EQ(o.run.setup.scenario, 3);
+                 }},
+        GoodLine{"WeatherWithAutopilot",
+                 {"--weather", "1", "--autopilot"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.run.setup.forcedWeather, 1);
+                     EXPECT_EQ(o.run.setup.scenario, 14);
+                 }},
+        GoodLine{"NoForcedWeather",
+                 {"--quick", "route=2"},
+                 [](const Options& o) {
+                     EXPECT_EQ(o.run.setup.forcedWeather, 0);
+                     EXPECT_EQ(o.run.setup.forcedTime, 0);
+                 }},
         GoodLine{"QuickRoam",
                  {"--quick", "route=3,from=6,roam"},
                  [](const Options& o) {
