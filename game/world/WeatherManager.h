@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Statics.h"
 #include "engine/render/Material.h"
 
 #include <vector>
@@ -76,6 +77,9 @@ class WeatherManager : public Component {
     // the menu.
     static inline int forcedWeather = 0;
     static inline int forcedTime = 0;
+    static void resetStatics() { forcedWeather = forcedTime = 0; }
+    static inline const bool staticsRegistered_ =
+        Statics::registerReset(StaticsKind::Session, "WeatherManager", &WeatherManager::resetStatics);
 
     // ---- written by the zones (BoundsManager) for the rain and the lightning to follow
     bool cameraRain = true;        // the rain around the camera shows (off while it is under cover)

@@ -27,6 +27,7 @@
 #include "game/world/CalculateFrameRate.h"
 #include "game/world/CameraManager.h"
 #include "game/world/DummyTrainWalker.h"
+#include "game/world/WeatherManager.h"
 #include "tests/game/DriveRun.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,7 @@ std::map<std::string, std::string> snapshot() {
     put("StationScript", StationScript::checkPeopleCall);
     put("CalculateFrameRate", CalculateFrameRate::average);
     put("CameraManager", CameraManager::startView.value_or(-99));
+    put("WeatherManager", WeatherManager::forcedWeather, WeatherManager::forcedTime);
     put("MenuScript", MenuScript::gameType, MenuScript::loadedScene, MenuScript::menuState,
         MenuScript::previousState, MenuScript::menuEntry, MenuScript::tierUnlocked, MenuScript::routeCount,
         MenuScript::trainCount, MenuScript::carCount, MenuScript::fromCount, MenuScript::toCount,
@@ -198,6 +200,7 @@ TEST_F(StaticsTest, AfterAResetASecondDriveStartsAsTheFirstDid) {
     LevelManagement::scenario = 4;
     InputController::isOutPos = true;
     CameraManager::startView = 3;
+    WeatherManager::forcedWeather = 4;
     PluginManager::handleException("test");
     AITrainManager::waitFlag = true;
     AITrainRunning::passedPlayer = 1;
