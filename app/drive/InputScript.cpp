@@ -11,16 +11,16 @@
 namespace velmora::app {
 namespace {
 
-bool toNumber(const std::string& s, double& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end && std::isfinite(out);
-}
-
 // No screen is this wide; a larger position is a typing slip.
 constexpr double kFarPixels = 100000;
 
 } // namespace
+
+bool InputScript::toNumber(const std::string& s, double& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && std::isfinite(out);
+}
 
 bool InputScript::parseAction(const std::vector<std::string>& w, ScriptAction& a, std::string& error) {
     auto bad = [&](const std::string& what) {

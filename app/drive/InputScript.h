@@ -35,6 +35,8 @@ struct InputScript {
     static bool parseAction(const std::vector<std::string>& w, ScriptAction& out, std::string& error);
     // A line's words, its '#' comment cut off.
     static std::vector<std::string> words(std::string line);
+    // A finite number written whole ("2", "0.5"); false for anything else.
+    static bool toNumber(const std::string& s, double& out);
     // The whole file; false with the reason.
     static bool readFile(const std::string& path, std::string& text, std::string& error);
 };

@@ -2,18 +2,11 @@
 
 #include "app/drive/Printable.h"
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
 namespace velmora::app {
 namespace {
-
-bool toNumber(const std::string& s, double& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end && std::isfinite(out);
-}
 
 // A wait longer than a day of game time is a typing slip, not a plan.
 constexpr double kLongestDelay = 86400;
@@ -37,7 +30,7 @@ bool MenuRunScript::parse(const std::string& text, MenuRunScript& out, std::stri
 
         MenuStep s;
         s.line = lineNo;
-        if (!toNumber(w[0], s.delay) || s.delay < 0)
+        if (!InputScript::toNumber(w[0], s.delay) || s.delay < 0)
             return fail("'" + printable(w[0]) + "' is not a time in seconds");
         if (s.delay > kLongestDelay) return fail("'" + printable(w[0]) + "' seconds is more than a day");
 
