@@ -9,6 +9,8 @@
 #include "game/world/CameraManager.h"
 #include "game/world/WeatherManager.h"
 
+#include <cmath>
+
 namespace velmora::game {
 
 Routine BoundsManager::Initialize() {
@@ -65,6 +67,19 @@ BoundsManager::boundStates BoundsManager::zoneAt(Vector3 world) const {
     for (const Ref<BoxCollider>& b : bounds)
         if (b && b->ContainsPoint(world)) return kindOf(b->tag());
     return free;
+}
+
+Vector3 BoundsManager::underCover(Vector3 world, float clearance) const {
+    for (const Ref<BoxCollider>& b : bounds) {
+        if (!b || kindOf(b->tag()) == misc) continue;
+        const OrientedBox box = b->worldBox();
+        const Vector3 d = world - box.center;
+        const float x = glm::dot(d, box.axis[0]), y = glm::dot(d, box.axis[1]), z = glm::dot(d, box.axis[2]);
+        const float ceiling = box.half.y - clearance;
+        if (std::abs(x) <= box.half.x && std::abs(z) <= box.half.z && y > -box.half.y && y > ceiling)
+            return world - box.axis[1] * (y - ceiling);
+    }
+    return world;
 }
 
 void BoundsManager::ReinitBounds(boundStates zone) {

@@ -55,6 +55,9 @@ class BoundsManager : public Component {
     static boundStates kindOf(const std::string& tag);
     // The first volume, in name order, holding the point; `free` when none does.
     boundStates zoneAt(Vector3 world) const;
+    // A point over the floor of a tunnel or a covered station but above its ceiling (inside the
+    // hill, on the roof) comes down to `clearance` under the ceiling; any other point stays.
+    Vector3 underCover(Vector3 world, float clearance) const;
 
   private:
     void setLightning(bool on) const;

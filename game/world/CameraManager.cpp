@@ -10,6 +10,7 @@
 #include "game/control/InputController.h"
 #include "game/drive/Game.h"
 #include "game/frontend/PrefKey.h"
+#include "game/route/BoundsManager.h"
 #include "game/route/Signal.h"
 #include "game/route/SignalManager.h"
 #include "game/world/SoundManager.h"
@@ -332,6 +333,23 @@ void CameraManager::LateUpdate() {
     place();
 }
 
+void CameraManager::keepUnderCover(Transform& cam) const {
+    // The cab has its own roof and the overhead view is meant to look down on the roofs.
+    if (camCount == 0 || camCount == 5 || !Game::boundsManager) return;
+    const Vector3 at = cam.position();
+    const Vector3 under = Game::boundsManager->underCover(at, kRoofClearance);
+    if (under == at) return;
+    // Keep looking at what the view looked at.
+    Transform* target = mouseOrbit.enabled     ? mouseOrbit.Target
+                        : smoothFollow.enabled ? smoothFollow.target
+                        : smoothLookAt.enabled ? smoothLookAt.target
+                                               : nullptr;
+    const float reach = target ? std::max(1.0f, glm::length(target->position() - at)) : 10.0f;
+    const Vector3 aim = at + cam.forward() * reach;
+    cam.setPosition(under);
+    cam.LookAt(aim);
+}
+
 void CameraManager::place() {
     if (!initialized || !mainCamera) return;
     Transform& cam = mainCamera->gameObject()->transform;
@@ -346,6 +364,7 @@ void CameraManager::place() {
     if (smoothFollow.enabled) smoothFollow.apply(cam, dt);
     if (smoothLookAt.enabled) smoothLookAt.apply(cam, dt);
     if (mouseOrbit.enabled) mouseOrbit.apply(cam);
+    keepUnderCover(cam);
     // The signal view moves on once the train has left the signal it watched well behind.
     if (camCount == 4 && signalCamFlag && Game::signalManager &&
         std::abs(Game::signalManager->trainPos - signalAt_) > 300) {

@@ -52,6 +52,8 @@ class CameraManager : public Component {
     // front of the train rather than over it.
     static constexpr float kChaseRise = 3.5f;
     static constexpr float kWheelStep = 3; // degrees of field of view per wheel notch
+    // Outside views under a station roof or in a tunnel stay this far below its ceiling.
+    static constexpr float kRoofClearance = 0.6f;
     // Two fingers, each at `p` having moved by `d` this frame: spreading them zooms in.
     static float pinchZoom(float fov, Vector2 p0, Vector2 d0, Vector2 p1, Vector2 d1, float speed);
     // A wheel turn of `notches` (away from the player positive) zooms in.
@@ -86,6 +88,7 @@ class CameraManager : public Component {
     static int cycleKey(int view);
     void readInput();
     void place(); // the behaviours' work of one frame
+    void keepUnderCover(Transform& cam) const;
 };
 
 } // namespace velmora::game

@@ -325,3 +325,42 @@ TEST_F(BoundsManagerTest, TheTestRestartsItselfTenTimesASecond) {
 }
 
 } // namespace
+
+// Outside views come down under a station's roof or into a tunnel instead of showing the roof
+// or the inside of the hill; a shelter's roof and the open line leave them where they are.
+TEST_F(BoundsManagerTest, ACameraAboveACoverComesDownUnderItsCeiling) {
+    struct Row {
+        const char* what;
+        Vector3 at;
+        Vector3 expected;
+    };
+    // Every volume spans heights -1 to 7; 0.6 under the ceiling is 6.4.
+    const Row rows[] = {
+        {"on the station's roof", {0, 10, 150}, {0, 6.4f, 150}},
+        {"exactly at the clearance", {0, 6.4f, 150}, {0, 6.4f, 150}},
+        {"under the roof", {0, 4, 150}, {0, 4, 150}},
+        {"in the hill over the tunnel", {0, 30, 50}, {0, 6.4f, 50}},
+        {"on the footprint's edge", {5, 10, 150}, {5, 6.4f, 150}},
+        {"just beside the station", {5.01f, 10, 150}, {5.01f, 10, 150}},
+        {"below the floor", {0, -2, 150}, {0, -2, 150}},
+        {"over a shelter", {0, 10, 235}, {0, 10, 235}},
+        {"over the open line", {0, 10, 100}, {0, 10, 100}},
+        {"over the turned station, along its length", {15, 10, 400}, {15, 6.4f, 400}},
+        {"beside the turned station", {0, 10, 406}, {0, 10, 406}},
+    };
+    start(1);
+    // A station turned across the line: its length runs along x.
+    GameObject* turned = GameObject::Create("Bound 4", GameObject::Find("Bounds"));
+    turned->tag = "Station";
+    turned->transform.setPosition({0, 3, 400});
+    turned->transform.setEulerAngles({0, 90, 0});
+    auto* box = turned->AddComponent<BoxCollider>();
+    box->size = {10, 8, 40};
+    zones->bounds.push_back(box);
+    for (const Row& r : rows) {
+        const Vector3 got = zones->underCover(r.at, 0.6f);
+        EXPECT_NEAR(got.x, r.expected.x, 1e-4f) << r.what;
+        EXPECT_NEAR(got.y, r.expected.y, 1e-4f) << r.what;
+        EXPECT_NEAR(got.z, r.expected.z, 1e-4f) << r.what;
+    }
+}
