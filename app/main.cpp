@@ -234,8 +234,17 @@ int main(int argc, char** argv) {
         return true;
     };
     if (opt.headless) {
+        // Offscreen, a drive that nothing plays by pointer keeps only its last picture: the
+        // frames before it are stepped undrawn (software GL would spend minutes on them).
+        const bool lastPictureOnly =
+            eo.offscreen && driving && !firstFrameShot && opt.run.inputScript.empty();
+        engine.drawFrames = !lastPictureOnly;
         while (!Application::quitRequested && keepGoing())
             engine.tick(kHeadlessFrame);
+        if (!engine.drawFrames) {
+            engine.drawFrames = true;
+            engine.drawOnly();
+        }
     } else {
         engine.runRealtime(keepGoing);
     }

@@ -201,13 +201,19 @@ void Engine::tick(float dt) {
     callUpdate(true);
     for (auto& s : systems_)
         s->afterLateUpdate();
-    for (auto& s : systems_)
-        s->render();
+    if (drawFrames)
+        for (auto& s : systems_)
+            s->render();
     destroyPending();
     if (SceneManager::applyPendingLoad())
         for (auto& s : systems_)
             s->sceneChanged();
     compactRegistry();
+}
+
+void Engine::drawOnly() {
+    for (auto& s : systems_)
+        s->render();
 }
 
 void Engine::runRealtime(const std::function<bool()>& keepGoing) {

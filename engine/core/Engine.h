@@ -52,6 +52,10 @@ class Engine {
     static void shutdown();
 
     void tick(float frameSeconds);
+    // False: frames are stepped without being drawn (a run that only keeps its last picture).
+    bool drawFrames = true;
+    // Draws the current state again without stepping the frame.
+    void drawOnly();
     // Real-time loop capped at Application::targetFrameRate until Application::Quit().
     void runRealtime(const std::function<bool()>& keepGoing = {});
 

@@ -283,3 +283,15 @@ TEST_F(Executable, AScreenshotAloneStopsAtTheDrivesFirstFrame) {
     EXPECT_GT(frames, 2) << "the loading screen is not the drive";
     EXPECT_LT(frames, 60) << "one frame after the drive is set up";
 }
+
+// A screenshot at the end of a longer drive steps the frames before it undrawn and still pictures
+// the scene the drive ended in, not an empty frame.
+TEST_F(Executable, AScreenshotAfterADrivesSecondsPicturesItsLastFrame) {
+    Velmora v(dir, {"--headless", "--quick", "route=1,train=1,cars=3,from=1,to=3", "--autopilot",
+                    "--max-seconds", "20", "--screenshot", (dir / "late.png").string()});
+    ASSERT_TRUE(v.started());
+    Ended r = v.finish(kLimit);
+    ASSERT_EQ(r.status, 0) << r.err;
+    // An empty 1280x720 frame packs into a few kilobytes; the drawn line, its HUD and land do not.
+    EXPECT_GT(fs::file_size(dir / "late.png"), 50000u);
+}

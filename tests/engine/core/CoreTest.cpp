@@ -165,3 +165,27 @@ TEST_F(Core, ExceptionInRoutineEndsItAndIsReported) {
     EXPECT_EQ(Engine::instance().liveRoutineCount(), 0u);
     Engine::exceptionReporter = nullptr;
 }
+
+// A run that keeps only its last picture steps undrawn frames, then draws the state it ended in
+// once, without stepping it again.
+TEST_F(Core, UndrawnFramesStepAndTheLastStateIsDrawnOnce) {
+    struct Draws : EngineSystem {
+        int* count;
+        explicit Draws(int* c) : count(c) {}
+        void render() override { ++*count; }
+    };
+    int draws = 0;
+    Engine& engine = Engine::instance();
+    engine.addSystem(std::make_unique<Draws>(&draws));
+    engine.drawFrames = false;
+    const long frame = Time::frameCount;
+    world.step(5);
+    EXPECT_EQ(draws, 0);
+    EXPECT_EQ(Time::frameCount, frame + 5);
+    engine.drawOnly();
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(Time::frameCount, frame + 5) << "drawing steps nothing";
+    engine.drawFrames = true;
+    world.step();
+    EXPECT_EQ(draws, 2);
+}
