@@ -1,6 +1,7 @@
 #include "game/world/AITrainRunning.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/spline/Spline.h"
@@ -12,6 +13,7 @@
 #include "game/world/DummyTrainWalker.h"
 
 #include <algorithm>
+#include <string>
 
 namespace velmora::game {
 namespace {
@@ -169,6 +171,9 @@ void AITrainRunning::Update() {
 
 Routine AITrainRunning::waitAtStation() {
     state = AITrainState::stopped;
+    Log::info("AI train " + std::to_string(trainNumber) + " stands at its station on AI line " +
+              std::to_string(splineNumber) + ", " + std::to_string(int(stoppingDistance)) +
+              " m along its line at " + std::to_string(int(Time::time)) + " s");
     if (doors) doors->openDoors();
     co_await seconds(kDoorsOpen);
     if (doors) doors->closeDoors();
