@@ -43,6 +43,7 @@
 #include "game/world/AITrainManager.h"
 #include "game/world/CameraManager.h"
 #include "game/world/Instantiator.h"
+#include "game/world/ObjectFallThrough.h"
 #include "game/world/SoundManager.h"
 #include "game/world/WeatherManager.h"
 
@@ -350,6 +351,16 @@ GameObject* buildRouteEssentials(int route, GameObject* environment) {
     return root;
 }
 
+// The camera follows the train into tunnels: its box meets the ground at the mouths (which
+// registers that ground) and passes through where the ground is painted open. A trigger, so
+// that it never stands in a ray's way.
+void passThroughTunnelMouths(GameObject& camera) {
+    auto* box = camera.AddComponent<BoxCollider>();
+    box->size = {0.6f, 0.6f, 0.6f};
+    box->isTrigger = true;
+    camera.AddComponent<ObjectFallThrough>()->m_fallThroughColliders = ObjectFallThrough::InThisObject;
+}
+
 void replacePrefab(const std::string& name, GameObject* prefab) {
     if (GameObject* old = Resources::Load(name)) Destroy(old);
     Resources::RegisterPrefab(name, prefab);
@@ -371,9 +382,11 @@ void buildDriveObjects(int route, GameObject* environment) {
     // A drive starts fresh: what the last one left for the debriefing goes now.
     Statics::reset(StaticsKind::Level);
 
-    // The route's main camera leaves the HUD layer to the HUD camera.
-    if (GameObject* main = GameObject::Find("Main Camera"))
+    if (GameObject* main = GameObject::Find("Main Camera")) {
+        // The route's main camera leaves the HUD layer to the HUD camera.
         if (auto* cam = main->GetComponent<Camera>()) cam->cullingMask &= ~kHudMask;
+        passThroughTunnelMouths(*main);
+    }
 
     buildTrainSound(chosenTrain());
 

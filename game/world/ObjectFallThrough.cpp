@@ -53,7 +53,8 @@ float ObjectFallThrough::opacityAt(const Terrain& terrain, const std::vector<flo
     if (layer < 0 || !terrain.alphamapCell(world, x, z)) return 1;
     const size_t res = static_cast<size_t>(terrain.alphamapResolution());
     const size_t layers = static_cast<size_t>(terrain.alphamapLayers());
-    const size_t at = (static_cast<size_t>(z) * res + static_cast<size_t>(x)) * layers + static_cast<size_t>(layer);
+    const size_t at =
+        (static_cast<size_t>(z) * res + static_cast<size_t>(x)) * layers + static_cast<size_t>(layer);
     if (at >= alphamaps.size()) return 1;
     const float opacity = 1 - alphamaps[at];
     if (cutout) return opacity > hideAlpha ? 1.0f : 0.0f;
@@ -62,7 +63,8 @@ float ObjectFallThrough::opacityAt(const Terrain& terrain, const std::vector<flo
 
 std::vector<BoxCollider*> ObjectFallThrough::fallThroughColliders() const {
     std::vector<BoxCollider*> out;
-    if (m_fallThroughColliders != NoneOrManual) out = gameObject()->GetComponentsInChildren<BoxCollider>(true);
+    if (m_fallThroughColliders != NoneOrManual)
+        out = gameObject()->GetComponentsInChildren<BoxCollider>(true);
     for (const Ref<BoxCollider>& c : m_extraFallThroughColliders)
         if (c) out.push_back(c.get());
     return out;

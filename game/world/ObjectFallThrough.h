@@ -47,8 +47,8 @@ class ObjectFallThrough : public Component {
     // The opacity of `terrain` at a world position, from alpha maps read as GetAlphamaps reads
     // the whole map: 1 - the weight of its first "Transparent" layer, or in cut-out mode 1 when
     // that is above `hideAlpha` and 0 otherwise. 1 outside the map and without such a layer.
-    static float opacityAt(const Terrain& terrain, const std::vector<float>& alphamaps, Vector3 world, bool cutout,
-                           float hideAlpha);
+    static float opacityAt(const Terrain& terrain, const std::vector<float>& alphamaps, Vector3 world,
+                           bool cutout, float hideAlpha);
     // The colliders that stop meeting the terrain while the object is fallen through.
     std::vector<BoxCollider*> fallThroughColliders() const;
 

@@ -28,9 +28,8 @@ class InstantiatorTest : public ::testing::Test {
             GameObject::Create("Marker" + std::to_string(route), own);
             Resources::RegisterPrefab("Essentials" + std::to_string(route), own);
         }
-        SceneManager::registerBuilder("Game scene", [](Scene&) {
-            GameObject::Create("Instantiator")->AddComponent<Instantiator>();
-        });
+        SceneManager::registerBuilder(
+            "Game scene", [](Scene&) { GameObject::Create("Instantiator")->AddComponent<Instantiator>(); });
     }
     Instantiator* load(int route) {
         MenuScript::loadedScene = route;

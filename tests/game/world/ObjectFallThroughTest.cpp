@@ -71,11 +71,11 @@ TEST_F(ObjectFallThroughTest, DefaultsAreTheAuthoredOnes) {
 
 struct OpacityRow {
     const char* what;
-    float weight;     // of "Transparent" in cell (4, 4)
-    Vector3 at;       // where the probe stands
-    float cutoff;     // "_CutoutModeHideAlpha"; above 1: cut-out mode off
-    float opacity;    // expected
-    bool fallen;      // expected after a frame
+    float weight;  // of "Transparent" in cell (4, 4)
+    Vector3 at;    // where the probe stands
+    float cutoff;  // "_CutoutModeHideAlpha"; above 1: cut-out mode off
+    float opacity; // expected
+    bool fallen;   // expected after a frame
     bool noLayer = false;
 };
 
@@ -125,9 +125,9 @@ TEST_F(ObjectFallThroughTest, TheAlphaMapsAreReadOnceWhenTheTerrainIsRegistered)
 
 struct SnapRow {
     const char* what;
-    float leaveAt;   // the probe's height when it leaves the hole (the surface is at 10)
-    float maxSnap;   // m_maxSnapUpDistance
-    float endY;      // its height after the frame
+    float leaveAt; // the probe's height when it leaves the hole (the surface is at 10)
+    float maxSnap; // m_maxSnapUpDistance
+    float endY;    // its height after the frame
     bool fallen;
 };
 
