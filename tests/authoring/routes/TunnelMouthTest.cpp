@@ -59,6 +59,51 @@ TEST_P(TunnelMouthTest, TheGroundIsOpenAtEachPortalAndSolidAroundIt) {
         }
 }
 
+// A camera-like probe (a small trigger box, its own colliders only) riding 3.5 m above the rail
+// through each portal: the tile registers on contact, the probe falls through at the mouth,
+// stays fallen under the mountain and is solid again outside.
+TEST_P(TunnelMouthTest, AProbeRidingThroughAMouthPassesTheGroundThere) {
+    TerrainBuilder builder(terrain);
+    const Range& tunnel = data.tunnels.front();
+    for (bool entering : {true, false}) {
+        SCOPED_TRACE(entering ? "into the tunnel" : "out of it");
+        const float u0 = entering ? tunnel.from : tunnel.to;
+        GameObject* mouth = builder.buildMouth(u0, "Tunnel Mouth", nullptr);
+        auto* ground = mouth->GetComponent<BoxCollider>();
+        GameObject* probe = GameObject::Create("Probe");
+        auto* box = probe->AddComponent<BoxCollider>();
+        box->size = {0.6f, 0.6f, 0.6f};
+        box->isTrigger = true;
+        auto* f = probe->AddComponent<game::ObjectFallThrough>();
+        f->m_fallThroughColliders = game::ObjectFallThrough::InThisObject;
+        // Along the line: from the open into the tunnel at its first portal, out of it at its last.
+        auto ride = [&](float from, float to) {
+            for (float u = from; u <= to; u += 1) {
+                probe->transform.setPosition(layout.point(0, u) + Vector3(0, 3.5f, 0));
+                world->step();
+            }
+        };
+        ride(u0 - 20, u0 - 3);
+        ASSERT_EQ(f->indexOf(mouth), 0) << "registered on contact";
+        EXPECT_FALSE(f->m_fallenThroughList[0]);
+        ride(u0 - 2, u0);
+        EXPECT_TRUE(f->m_fallenThroughList[0]) << "at the mouth";
+        EXPECT_TRUE(Physics::GetIgnoreCollision(ground, box));
+        ride(u0 + 1, u0 + 20);
+        const float y = probe->transform.position().y;
+        EXPECT_NEAR(y, layout.point(0, u0 + 20).y + 3.5f, 1e-3f) << "never lifted";
+        if (entering) {
+            EXPECT_TRUE(f->m_fallenThroughList[0]) << "under the mountain";
+        } else {
+            EXPECT_FALSE(f->m_fallenThroughList[0]) << "out in the open";
+            EXPECT_FALSE(Physics::GetIgnoreCollision(ground, box));
+        }
+        Destroy(probe);
+        Destroy(mouth);
+        world->step();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, TunnelMouthTest, ::testing::Values(1, 2, 3));
 
 } // namespace
