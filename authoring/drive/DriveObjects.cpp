@@ -306,7 +306,6 @@ GameObject* buildCommonEssentials() {
     loadLayout(kDriveHudLayout, hudCamera);
     hudCamera->AddComponent<HudLevers>();
     GameObject* overlay = loadLayout(kDriveOverlayLayout, root);
-    overlay->name = "Canvas HUD";
     if (Transform* bar = overlay->transform.Find("ButtonRegion")) bar->gameObject()->AddComponent<AutoHide>();
     foldTimeHolder(*root);
     addMessagePlate(*root);
@@ -314,14 +313,13 @@ GameObject* buildCommonEssentials() {
     return root;
 }
 
-// The route's own part: "ScriptObject" with every drive manager, its loading pointed at the
-// route's built-in scenery.
-GameObject* buildRouteEssentials(int route, GameObject* environment) {
+// The route's own part: "ScriptObject" with every drive manager.
+GameObject* buildRouteEssentials(int route) {
     GameObject* root = GameObject::Create(Instantiator::templateName(route));
     // Every drive manager on one object; the hub finds them all at creation. The order they
     // run in each frame is DriveOrder's, not the order they are added in.
     GameObject* s = GameObject::Create("ScriptObject", root);
-    s->AddComponent<ResourcesManager>()->Environment = environment;
+    s->AddComponent<ResourcesManager>();
     s->AddComponent<CameraManager>();
     s->AddComponent<WeatherManager>();
     s->AddComponent<InputController>();
@@ -368,14 +366,16 @@ void replacePrefab(const std::string& name, GameObject* prefab) {
 
 } // namespace
 
-void registerEssentials(int route, GameObject* environment) {
+GameObject* registerEssentials(int route) {
     HudSprites::registerAll();
     registerDriveBindings();
     // Built once a run: nothing in it changes between drives.
     if (!Resources::Load("Common Essentials"))
         Resources::RegisterPrefab("Common Essentials", buildCommonEssentials());
-    // Made again with every scene: it points at this scene's scenery.
-    replacePrefab(Instantiator::templateName(route), buildRouteEssentials(route, environment));
+    // Made again with every scene: it points at this scene's objects.
+    GameObject* own = buildRouteEssentials(route);
+    replacePrefab(Instantiator::templateName(route), own);
+    return findBelow(*own, "ScriptObject");
 }
 
 void buildDriveObjects(int route, GameObject* environment) {
@@ -392,7 +392,9 @@ void buildDriveObjects(int route, GameObject* environment) {
 
     // The HUD, the managers and the holders the loading fills are copied in from the templates
     // when the scene wakes; last, so that the route's own objects are awake by then.
-    registerEssentials(route, environment);
+    GameObject* managers = registerEssentials(route);
+    // Scene objects the managers point at are set on the template here; the copy keeps them.
+    managers->GetComponent<ResourcesManager>()->Environment = environment;
     GameObject::Create("Instantiator")->AddComponent<Instantiator>();
 }
 

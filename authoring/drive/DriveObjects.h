@@ -14,8 +14,9 @@ namespace velmora::authoring {
 
 void buildDriveObjects(int route, GameObject* environment);
 // Registers the templates the scene's "Instantiator" copies: "Common Essentials" once a run,
-// "Essentials" + route again for every scene (it points at the scene's `environment`).
-void registerEssentials(int route, GameObject* environment);
+// "Essentials" + route again for every scene, whose managers may point at the scene's objects.
+// Returns that template's "ScriptObject".
+GameObject* registerEssentials(int route);
 
 // "SoundObject" with the train's sources in the sound manager's slot order (engine loops, crash,
 // running loops, the small crash, horns) and "NotificationSound" with the five notification
