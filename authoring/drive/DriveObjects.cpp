@@ -42,6 +42,8 @@
 #include "game/scoring/TimingManager.h"
 #include "game/world/AITrainManager.h"
 #include "game/world/CameraManager.h"
+#include "game/world/Instantiator.h"
+#include "game/world/ObjectFallThrough.h"
 #include "game/world/SoundManager.h"
 #include "game/world/WeatherManager.h"
 
@@ -164,31 +166,35 @@ GameObject* loadLayout(const char* path, GameObject* parent) {
     return root;
 }
 
-RectTransform* rectOf(const char* name) {
-    GameObject* g = GameObject::Find(name);
+// A named object anywhere below `root`, active or not (templates are never active).
+GameObject* findBelow(GameObject& root, const std::string& name) {
+    for (const auto& c : root.children()) {
+        if (c->name == name) return c.get();
+        if (GameObject* g = findBelow(*c, name)) return g;
+    }
+    return nullptr;
+}
+
+RectTransform* rectOf(GameObject& root, const char* name) {
+    GameObject* g = findBelow(root, name);
     return g ? g->GetComponent<RectTransform>() : nullptr;
 }
 
 // The spare-time count-down lifts the time read-out 1326 units up its parent and puts it back
 // afterwards. Its holder is shrunk and turned over (the read-out turned back) so that the lift
 // brings it from the top bar down into the middle of the view, in every screen shape.
-void foldTimeHolder() {
+void foldTimeHolder(GameObject& root) {
     constexpr float kFold = 0.25f; // 1326 units -> 331 reference pixels down
-    RectTransform* holder = rectOf("timeHolder");
-    RectTransform* time = rectOf("timeText");
+    RectTransform* holder = rectOf(root, "timeHolder");
+    RectTransform* time = rectOf(root, "timeText");
     if (!holder || !time) return;
     holder->localScale = {kFold, -kFold, 1};
     time->localScale = {1 / kFold, -1 / kFold, 1};
 }
 
-void addMessagePlate() {
-    GameObject* area = GameObject::Find("messageArea");
-    GameObject* text = GameObject::Find("messageText");
-    Transform* plate = area ? area->transform.Find("messagePlate") : nullptr; // starts hidden
-    if (!text || !plate) return;
-    auto* m = area->AddComponent<MessagePlate>();
-    m->message = text->GetComponent<Text>();
-    m->plate = plate->gameObject()->GetComponent<RectTransform>();
+void addMessagePlate(GameObject& root) {
+    // Finds "messageText" and its plate when its copy wakes.
+    if (GameObject* area = findBelow(root, "messageArea")) area->AddComponent<MessagePlate>();
 }
 
 // The train the menu chose, as the start sequence will read it; 0 when there is none.
@@ -216,7 +222,7 @@ const char* engineClipOf(int model) {
     return s.kind == TrainKind::MultipleUnit ? "engine_emu" : "engine_highspeed";
 }
 
-void buildSoundObjects(int train) {
+void buildTrainSound(int train) {
     // Several models share an engine source: it carries the driven model's loop, or that of the
     // first model it serves.
     GameObject* sound = GameObject::Create("SoundObject");
@@ -236,8 +242,10 @@ void buildSoundObjects(int train) {
     for (const char* horn : {"horn1", "horn3", "horn1", "horn2"})
         addSource(sound, horn);
     sound->AddComponent<SoundManager>();
+}
 
-    GameObject* notes = GameObject::Create("NotificationSound");
+void buildNotificationSounds(GameObject* parent) {
+    GameObject* notes = GameObject::Create("NotificationSound", parent);
     for (const char* clip : {"msg_positive", "msg_negative", "msg_neutral", "door_open", "door_close"})
         addSource(notes, clip);
     addSource(notes, "ambience_platform", true); // the view's ambience; the sound manager picks the loop
@@ -245,7 +253,7 @@ void buildSoundObjects(int train) {
     // What every AI train copies onto its first car, in the order its sound manager reads:
     // engine loops (the third is the one heard), running loops by speed band, brake, horns. The
     // original itself never plays: nothing starts its sources.
-    GameObject* ai = GameObject::Create("DummySoundObject");
+    GameObject* ai = GameObject::Create("DummySoundObject", parent);
     for (const char* clip : {"engine_highspeed", "engine_diesel", "engine_emu", "engine_dmu", "run1", "run2",
                              "run3", "run4", "brake_squeal", "horn1", "horn3", "horn1", "horn2"}) {
         AudioSource* s = addSource(ai, clip);
@@ -253,6 +261,11 @@ void buildSoundObjects(int train) {
         s->minDistance = 15;
         s->maxDistance = 600;
     }
+}
+
+void buildSoundObjects(int train) {
+    buildTrainSound(train);
+    buildNotificationSounds(nullptr);
 }
 
 void registerDriveBindings() {
@@ -268,19 +281,15 @@ void registerDriveBindings() {
     UIBindings::method<MessageSystem>("MessageSystem.removeHelp", &MessageSystem::removeHelp);
 }
 
-void buildDriveObjects(int /*route*/, GameObject* environment) {
-    // A drive starts fresh: what the last one left for the debriefing goes now.
-    Statics::reset(StaticsKind::Level);
+namespace {
 
-    // Holders of the train templates and the environment pieces copied in while loading.
-    GameObject::Create("FetchedTrains");
-    GameObject::Create("FetchedEnvironment");
-
-    // The route's main camera leaves the HUD layer to the HUD camera.
-    if (GameObject* main = GameObject::Find("Main Camera"))
-        if (auto* cam = main->GetComponent<Camera>()) cam->cullingMask &= ~kHudMask;
-
-    GameObject* hudCamera = GameObject::Create("Camera HUD");
+// What every drive shares, independent of route and train: "Camera HUD" with the levers and the
+// read-outs, "Canvas HUD" with buttons, messages, pause and loading screen, and the notification
+// and other-train sound objects. References between its pieces are wired by the pieces
+// themselves when a copy wakes (a copy keeps its original's fields).
+GameObject* buildCommonEssentials() {
+    GameObject* root = GameObject::Create("Common Essentials");
+    GameObject* hudCamera = GameObject::Create("Camera HUD", root);
     hudCamera->transform.setPosition({0, -2000, 0});
     auto* cam = hudCamera->AddComponent<Camera>();
     cam->orthographic = true;
@@ -290,30 +299,27 @@ void buildDriveObjects(int /*route*/, GameObject* environment) {
     cam->cullingMask = kHudMask;
     cam->nearClipPlane = 0.1f;
     cam->farClipPlane = 20;
-    HudSprites::registerAll();
     buildLevers(hudCamera);
     setLayer(*hudCamera, kHudLayer);
     // The read-outs are drawn with the HUD camera and hidden with it; buttons, messages, pause
     // and loading screen sit on the screen overlay and are shown one by one.
-    registerDriveBindings();
-    GameObject* readouts = loadLayout(kDriveHudLayout, hudCamera);
-    auto* levers = hudCamera->AddComponent<HudLevers>();
-    levers->camera = cam;
-    levers->canvas = readouts->GetComponent<Canvas>();
-    levers->throttle = GameObject::Find("Throttle");
-    levers->brake = GameObject::Find("Brake");
-    levers->place();
-    loadLayout(kDriveOverlayLayout, nullptr);
-    if (GameObject* bar = GameObject::Find("ButtonRegion")) bar->AddComponent<AutoHide>();
-    foldTimeHolder();
-    addMessagePlate();
+    loadLayout(kDriveHudLayout, hudCamera);
+    hudCamera->AddComponent<HudLevers>();
+    GameObject* overlay = loadLayout(kDriveOverlayLayout, root);
+    if (Transform* bar = overlay->transform.Find("ButtonRegion")) bar->gameObject()->AddComponent<AutoHide>();
+    foldTimeHolder(*root);
+    addMessagePlate(*root);
+    buildNotificationSounds(root);
+    return root;
+}
 
-    buildSoundObjects(chosenTrain());
-
+// The route's own part: "ScriptObject" with every drive manager.
+GameObject* buildRouteEssentials(int route) {
+    GameObject* root = GameObject::Create(Instantiator::templateName(route));
     // Every drive manager on one object; the hub finds them all at creation. The order they
     // run in each frame is DriveOrder's, not the order they are added in.
-    GameObject* s = GameObject::Create("ScriptObject");
-    s->AddComponent<ResourcesManager>()->Environment = environment;
+    GameObject* s = GameObject::Create("ScriptObject", root);
+    s->AddComponent<ResourcesManager>();
     s->AddComponent<CameraManager>();
     s->AddComponent<WeatherManager>();
     s->AddComponent<InputController>();
@@ -340,6 +346,56 @@ void buildDriveObjects(int /*route*/, GameObject* environment) {
         cab->fwdRev[i] = HudSprites::direction(i);
     s->AddComponent<SelectLanguage>();
     s->AddComponent<Game>();
+    return root;
+}
+
+// The camera follows the train into tunnels: its box meets the ground at the mouths (which
+// registers that ground) and passes through where the ground is painted open. A trigger, so
+// that it never stands in a ray's way.
+void passThroughTunnelMouths(GameObject& camera) {
+    auto* box = camera.AddComponent<BoxCollider>();
+    box->size = {0.6f, 0.6f, 0.6f};
+    box->isTrigger = true;
+    camera.AddComponent<ObjectFallThrough>()->m_fallThroughColliders = ObjectFallThrough::InThisObject;
+}
+
+void replacePrefab(const std::string& name, GameObject* prefab) {
+    if (GameObject* old = Resources::Load(name)) Destroy(old);
+    Resources::RegisterPrefab(name, prefab);
+}
+
+} // namespace
+
+GameObject* registerEssentials(int route) {
+    HudSprites::registerAll();
+    registerDriveBindings();
+    // Built once a run: nothing in it changes between drives.
+    if (!Resources::Load("Common Essentials"))
+        Resources::RegisterPrefab("Common Essentials", buildCommonEssentials());
+    // Made again with every scene: it points at this scene's objects.
+    GameObject* own = buildRouteEssentials(route);
+    replacePrefab(Instantiator::templateName(route), own);
+    return findBelow(*own, "ScriptObject");
+}
+
+void buildDriveObjects(int route, GameObject* environment) {
+    // A drive starts fresh: what the last one left for the debriefing goes now.
+    Statics::reset(StaticsKind::Level);
+
+    if (GameObject* main = GameObject::Find("Main Camera")) {
+        // The route's main camera leaves the HUD layer to the HUD camera.
+        if (auto* cam = main->GetComponent<Camera>()) cam->cullingMask &= ~kHudMask;
+        passThroughTunnelMouths(*main);
+    }
+
+    buildTrainSound(chosenTrain());
+
+    // The HUD, the managers and the holders the loading fills are copied in from the templates
+    // when the scene wakes; last, so that the route's own objects are awake by then.
+    GameObject* managers = registerEssentials(route);
+    // Scene objects the managers point at are set on the template here; the copy keeps them.
+    managers->GetComponent<ResourcesManager>()->Environment = environment;
+    GameObject::Create("Instantiator")->AddComponent<Instantiator>();
 }
 
 } // namespace velmora::authoring

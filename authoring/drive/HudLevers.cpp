@@ -17,6 +17,15 @@ float HudLevers::scaleFor(float referenceHeight) {
     return std::clamp((topFor(referenceHeight) - kBottom) / kPlateHeight, 0.1f, 1.0f);
 }
 
+void HudLevers::Awake() {
+    if (!camera) camera = GetComponent<Camera>();
+    if (!canvas) canvas = GetComponentInChildren<Canvas>(true);
+    if (!throttle)
+        if (Transform* t = transform().Find("Throttle")) throttle = t->gameObject();
+    if (!brake)
+        if (Transform* t = transform().Find("Brake")) brake = t->gameObject();
+}
+
 void HudLevers::place() {
     if (!camera || !canvas || Screen::height <= 0) return;
     const float s = canvas->scaleFactor();

@@ -43,6 +43,9 @@ class HudLevers : public Component {
     // Places both levers for the screen as it is now.
     void place();
 
+    // Unset references are found below the component's own object: "Throttle", "Brake", its
+    // camera and the canvas of its read-outs (so that a copy of the HUD wires its own).
+    void Awake() override;
     void OnEnable() override { place(); }
     void LateUpdate() override { place(); }
 };

@@ -13,6 +13,14 @@ bool MessagePlate::isLight(Color c) {
     return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 0.45f;
 }
 
+void MessagePlate::Awake() {
+    if (!message)
+        if (Transform* t = transform().Find("messageText")) message = t->gameObject()->GetComponent<Text>();
+    if (!plate)
+        if (Transform* t = transform().Find("messagePlate"))
+            plate = t->gameObject()->GetComponent<RectTransform>();
+}
+
 void MessagePlate::LateUpdate() {
     if (!message || !plate) return;
     GameObject* p = plate->gameObject();

@@ -21,6 +21,8 @@ class MessagePlate : public Component {
     Color darkPlate = Color::bytes(8, 12, 20, 200);
     Color lightPlate = Color::bytes(236, 240, 244, 215);
 
+    // Unset references are the children "messageText" and "messagePlate" of its own object.
+    void Awake() override;
     void LateUpdate() override;
 
     static bool isLight(Color c); // by perceived brightness

@@ -3,6 +3,8 @@
 #include "authoring/mesh/MeshKit.h"
 #include "authoring/mesh/Parallel.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Terrain.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
@@ -130,7 +132,62 @@ GameObject* TerrainBuilder::build(GameObject* parent) const {
             mr->setMaterial(material);
             mr->isStatic = true;
         }
+    int mouth = 0;
+    for (const Range& t : data.tunnels)
+        for (float u : {t.from, t.to})
+            buildMouth(u, "Tunnel Mouth " + std::to_string(++mouth), root);
     return root;
+}
+
+GameObject* TerrainBuilder::buildMouth(float u0, const std::string& name, GameObject* parent) const {
+    const TrackLayout& layout = terrain_.layout();
+    const Alignment& line = layout.alignment();
+    const Vector3 centre = line.point(u0), along = line.tangent(u0), right = line.right(u0);
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform.setPosition({centre.x - kMouthSize / 2, 0, centre.z - kMouthSize / 2});
+    auto* t = go->AddComponent<Terrain>();
+    t->size = {kMouthSize, 600, kMouthSize};
+    // Line coordinates of a world point near the portal (the line is nearly straight over the
+    // tile).
+    auto lineAt = [&](float x, float z, float& u, float& d) {
+        const Vector3 p(x - centre.x, 0, z - centre.z);
+        u = u0 + glm::dot(p, along);
+        d = glm::dot(p, right);
+    };
+    constexpr int kHeights = 25;
+    t->setHeightmapResolution(kHeights);
+    float lo = 1e9f, hi = -1e9f;
+    for (int z = 0; z < kHeights; ++z)
+        for (int x = 0; x < kHeights; ++x) {
+            const float step = kMouthSize / float(kHeights - 1);
+            float u = 0, d = 0;
+            lineAt(go->transform.position().x + float(x) * step, go->transform.position().z + float(z) * step,
+                   u, d);
+            const float h = terrain_.height(u, d);
+            t->setHeight(x, z, h);
+            lo = std::min(lo, h);
+            hi = std::max(hi, h);
+        }
+    t->setAlphamaps(kMouthCells, 2);
+    t->layerNames = {"Grass", "Transparent"};
+    const float cell = kMouthSize / float(kMouthCells);
+    for (int z = 0; z < kMouthCells; ++z)
+        for (int x = 0; x < kMouthCells; ++x) {
+            float u = 0, d = 0;
+            lineAt(go->transform.position().x + (float(x) + 0.5f) * cell,
+                   go->transform.position().z + (float(z) + 0.5f) * cell, u, d);
+            const bool open = std::abs(u - u0) <= kMouthOpenAlong &&
+                              d >= layout.corridorLeft(u) - kMouthOpenBeside &&
+                              d <= layout.corridorRight(u) + kMouthOpenBeside;
+            if (!open) continue;
+            t->setAlpha(x, z, 0, 0);
+            t->setAlpha(x, z, 1, 1);
+        }
+    // The ground's collider: the tile from below its lowest point to above its highest.
+    auto* box = go->AddComponent<BoxCollider>();
+    box->center = {kMouthSize / 2, (lo + hi) / 2 + 2, kMouthSize / 2};
+    box->size = {kMouthSize, hi - lo + 8, kMouthSize};
+    return go;
 }
 
 } // namespace velmora::authoring

@@ -3,6 +3,8 @@
 // cut into pieces a few hundred metres long so that distant and unseen pieces are not drawn.
 #include "authoring/routes/RouteTerrain.h"
 
+#include <string>
+
 namespace velmora {
 class GameObject;
 }
@@ -15,8 +17,18 @@ class TerrainBuilder {
     static constexpr int kRowsPerPiece = 20;
 
     explicit TerrainBuilder(const RouteTerrain& terrain);
-    // A root object "Terrain" with the pieces as children.
+    // A root object "Terrain" with the pieces as children, and a "Tunnel Mouth" + n ground
+    // for each portal.
     GameObject* build(GameObject* parent) const;
+
+    // The ground around a tunnel portal at `u` as a height field with the layers "Grass" and
+    // "Transparent", the latter painted where the mesh leaves the mouth open, and a box around it
+    // that objects touch on their way in: what lets them pass through the ground at the mouth.
+    static constexpr float kMouthSize = 48;        // metres each way
+    static constexpr int kMouthCells = 48;         // alpha cells each way
+    static constexpr float kMouthOpenAlong = 1.5f; // painted either side of the portal face
+    static constexpr float kMouthOpenBeside = 5;   // painted beyond the corridor's edges
+    GameObject* buildMouth(float u, const std::string& name, GameObject* parent) const;
 
   private:
     std::vector<float> rows() const;

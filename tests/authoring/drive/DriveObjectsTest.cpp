@@ -27,6 +27,7 @@
 #include "game/control/ThrottleManager.h"
 #include "game/drive/Game.h"
 #include "game/drive/TrainManager.h"
+#include "game/frontend/MenuScript.h"
 #include "game/frontend/SelectLanguage.h"
 #include "game/route/BoundsManager.h"
 #include "game/route/SignalManager.h"
@@ -57,6 +58,7 @@ class DriveObjectsTest : public ::testing::Test {
         SceneManager::registerBuilder("DriveObjects", [](Scene&) {
             GameObject* main = GameObject::Create("Main Camera");
             main->AddComponent<Camera>();
+            MenuScript::loadedScene = 1; // as the menu sets it when it loads "Route1"
             authoring::buildDriveObjects(1, nullptr);
         });
         world.loadScene("DriveObjects");
