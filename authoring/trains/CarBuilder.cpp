@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/world/NightLights.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -464,13 +465,19 @@ void CarBuilder::addCab(GameObject* car, const Plan& p) const {
     dr->setMaterial(lamps_);
     view->layer = displays->layer = kCabinLayer;
 
+    // The head-light: a beam along the line ahead, tilted a little down so it lights the track
+    // and the masts and signals beside it; the time of day sets its strength.
     GameObject* light = GameObject::Create("Light", car);
+    light->tag = game::NightLights::kHeadlightTag;
     light->transform.setLocalPosition({0, style_.floorHeight + 0.2f, p.length / 2 + 0.3f});
+    light->transform.setLocalRotation(math::angleAxis(4.0f, {1, 0, 0}));
     auto* l = light->AddComponent<Light>();
-    l->type = LightType::Point;
+    l->type = LightType::Spot;
     l->color = Color::bytes(255, 244, 214);
-    l->intensity = 1.6f;
-    l->range = 80;
+    l->intensity = game::NightLights::kHeadlightNight;
+    l->range = 140;
+    l->spotAngle = 50;
+    l->spotInner = 0.45f;
 }
 
 void CarBuilder::addAnchors(GameObject* car, CarRole role, const Plan& p) const {
