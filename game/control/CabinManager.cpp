@@ -53,7 +53,9 @@ void CabinManager::Initialize() {
                 headlight->SetActive(false);
                 origVLightPos = l->localPosition();
             }
-            cabinVLightPos = {0, -0.14f, 23};
+            // The beam comes from the lamps on the nose in the cab view too: from any point
+            // lower or further back it would light a short patch of ballast, or the cab.
+            cabinVLightPos = origVLightPos;
             if (Transform* c = first->transform.Find("CabinView")) {
                 cabinView = c->gameObject();
                 cabinView->name = "cabinViewMain";

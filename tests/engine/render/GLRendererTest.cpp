@@ -274,13 +274,13 @@ TEST_F(GLRenderer, SpotLightsLightTheirConeOnly) {
     auto* lampGo = GameObject::Create("lamp");
     auto* lamp = lampGo->AddComponent<Light>();
     lamp->type = LightType::Spot;
-    lamp->range = 20;
+    lamp->range = 8;
     lamp->spotAngle = 30;
     lamp->spotInner = 0.5f;
     lampGo->transform.setPosition({0, 0, -3.5f}); // 3 m in front of the face, shining at it
     frame();
     // The beam's core on the axis; 2.5 m aside is 40 degrees off the axis, outside the cone.
-    float f = Light::falloff(3, 20);
+    float f = Light::falloff(3, 8);
     EXPECT_TRUE(near(at(0.5f, 0.5f), Color(f, f, f)));
     EXPECT_TRUE(near(at(0.25f, 0.5f), Color::black())) << "outside the cone";
     lampGo->transform.setEulerAngles({0, 180, 0}); // turned away
