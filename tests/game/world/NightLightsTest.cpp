@@ -6,6 +6,7 @@
 #include "engine/testing/HeadlessWorld.h"
 #include "game/control/CabinManager.h"
 #include "game/drive/Game.h"
+#include "game/drive/TrainManager.h"
 #include "game/frontend/MenuScript.h"
 #include "tests/game/DriveRun.h"
 #include "tests/game/DriveTestScene.h"
@@ -116,6 +117,21 @@ TEST_F(NightDriveTest, TheStartOfANightDriveLightsTheLampsAndWindows) {
     ASSERT_TRUE(head);
     EXPECT_EQ(head->type, LightType::Spot);
     EXPECT_FLOAT_EQ(head->intensity, NightLights::kHeadlightNight);
+
+    // The lamps on the nose look lit only while the head-light shines.
+    ASSERT_TRUE(Game::trainManager && Game::trainManager->FirstCar);
+    Transform* lampsAt = Game::trainManager->FirstCar->transform.Find("Body")->Find("Lamps");
+    ASSERT_TRUE(lampsAt);
+    auto* nose = lampsAt->gameObject()->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(nose && nose->material());
+    EXPECT_FALSE(head->isActiveAndEnabled());
+    EXPECT_TRUE(nose->material()->lit) << "shaded like the body while the head-light is off";
+    for (bool on : {true, false}) {
+        ASSERT_TRUE(world->click("LightB"));
+        world->step();
+        EXPECT_EQ(head->isActiveAndEnabled(), on);
+        EXPECT_EQ(nose->material()->lit, !on);
+    }
 }
 
 } // namespace
