@@ -4,10 +4,12 @@
 #include "authoring/mesh/Parallel.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/world/NightLights.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -64,6 +66,38 @@ MeshPtr houseMesh(Vector3 size, float pitch, Color wall, Color roof, Color upper
         addTriangle(*m, {end * hx, h, -hz}, {end * hx, h, hz}, {end * hx, top - 0.2f, 0},
                     upperWood ? upper : wall, {end, 0, 0});
     m->touch();
+    return m;
+}
+
+// The panes of a house's windows that are lit at night: about two in five, in one of two
+// patterns, over the house's own glass (which shows where a window is dark).
+MeshPtr houseLitWindows(Vector3 size, int pattern) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "House windows";
+    float hx = size.x * 0.5f, hz = size.z * 0.5f, h = size.y;
+    const Color glass = Color::bytes(46, 54, 62);
+    int n = 0;
+    for (float side : {-1.0f, 1.0f}) {
+        for (float x = -hx + 1.4f; x < hx - 0.9f; x += 2.4f) {
+            for (int floor = 0; floor < (h > 5 ? 2 : 1); ++floor) {
+                if ((n++ * 7 + pattern * 3) % 5 >= 2) continue;
+                float y = floor == 0 ? 1.5f : h - 1.6f;
+                appendBox(*m, {x, y, side * (hz + 0.04f)}, {0.84f, floor == 0 ? 1.04f : 0.94f, 0.06f}, glass);
+            }
+        }
+    }
+    m->touch();
+    return m;
+}
+
+// Lit house windows: dark glass by day, warm light at night.
+MaterialPtr houseWindowMaterial() {
+    static MaterialPtr m = [] {
+        MaterialPtr made = vertexColourMaterial("House windows");
+        game::NightLights::markGlow(*made, Color::bytes(236, 178, 96));
+        made->emissionFog = 0.6f;
+        return made;
+    }();
     return m;
 }
 
@@ -301,9 +335,11 @@ GameObject* SceneryBuilder::buildVillages(GameObject* parent) const {
     };
     MeshPtr houses[3];
     const Vector3 sizes[3] = {{10, 6, 8}, {8, 5, 7}, {12, 7, 9}};
+    std::map<const Mesh*, std::array<MeshPtr, 2>> litWindows;
     for (int i = 0; i < 3; ++i) {
         const Look& l = looks[route][i];
         houses[i] = houseMesh(sizes[i], l.pitch, l.wall, l.roof, l.upper, l.wood);
+        litWindows[houses[i].get()] = {houseLitWindows(sizes[i], 0), houseLitWindows(sizes[i], 1)};
     }
     MeshPtr church = churchMesh(route);
     auto place = [&](GameObject* parentGo, MeshPtr mesh, float u, float d, float yaw, float cull) {
@@ -315,6 +351,11 @@ GameObject* SceneryBuilder::buildVillages(GameObject* parent) const {
         go->transform.setPosition({p.x, low, p.z});
         go->transform.setRotation(math::lookRotation(line.tangent(u)) * math::angleAxis(yaw, {0, 1, 0}));
         addRenderer(go, mesh, sceneryMaterial(), cull);
+        if (auto lit = litWindows.find(mesh.get()); lit != litWindows.end()) {
+            GameObject* w = GameObject::Create("Windows", go);
+            addRenderer(w, lit->second[size_t(std::abs(int(u * 0.37f + d))) % 2], houseWindowMaterial(),
+                        cull);
+        }
     };
     int v = 0;
     for (const StationData& st : data_.stations) {

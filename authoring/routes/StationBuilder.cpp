@@ -3,10 +3,12 @@
 #include "authoring/mesh/MeshKit.h"
 #include "authoring/people/FigureBuilder.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/drive/Game.h"
 #include "game/drive/TrainManager.h"
 #include "game/route/StationScript.h"
+#include "game/world/NightLights.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -19,6 +21,20 @@ namespace {
 
 // Metres of platform behind the stopping mark where the crowd waits: a three-car train.
 constexpr float kCrowdSpan = 100;
+
+// Warm white, as sodium-free platform lamps.
+constexpr Color kLampLight = Color::bytes(255, 222, 176);
+
+// Shared by every platform's lamp heads: pale glass by day, glowing at night.
+MaterialPtr lampHeadMaterial() {
+    static MaterialPtr m = [] {
+        MaterialPtr made = vertexColourMaterial("Platform lamp");
+        game::NightLights::markGlow(*made, Color::bytes(255, 226, 170));
+        made->emissionFog = 0.5f;
+        return made;
+    }();
+    return m;
+}
 
 void addRenderer(GameObject* go, MeshPtr mesh, MaterialPtr material, float cull = 0) {
     auto* r = go->AddComponent<MeshRenderer>();
@@ -106,10 +122,27 @@ void StationBuilder::buildPlatform(GameObject* parent, const TrackLayout::Platfo
     auto turn = [&](float u) { return math::lookRotation(line.tangent(u)); };
     const float len = p.range.to - p.range.from;
     const float lampX = p.island ? width * 0.5f : std::min(width - 0.6f, 2.6f);
+    // The lamps' heads are one mesh per platform with a material that glows at night; each lamp
+    // also lights the platform round it at night (the renderer uses the few nearest the camera).
+    auto heads = std::make_shared<Mesh>();
+    heads->name = name + " lamps";
+    GameObject* lamps = GameObject::Create("Lamps", go);
     for (float u = p.range.from + 12; u < p.range.to - 8; u += 26) {
         appendBar(*furniture, at(u, lampX, 0), at(u, lampX, 4.2f), 0.12f, metal);
         appendBox(*furniture, at(u, lampX - 0.3f, 4.2f), {0.6f, 0.12f, 0.25f}, metal, turn(u));
+        appendBox(*heads, at(u, lampX - 0.42f, 4.09f), {0.34f, 0.1f, 0.2f}, Color::bytes(236, 232, 220),
+                  turn(u));
+        GameObject* lampGo = GameObject::Create(game::NightLights::kLampName, lamps);
+        lampGo->transform.setPosition(at(u, lampX - 0.42f, 3.9f));
+        auto* light = lampGo->AddComponent<Light>();
+        light->type = LightType::Point;
+        light->color = kLampLight;
+        light->intensity = 1.2f;
+        light->range = 16;
+        light->setEnabled(false); // lit at night
     }
+    heads->touch();
+    if (!heads->indices.empty()) addRenderer(lamps, heads, lampHeadMaterial(), 900);
     float shelterX = p.island ? width * 0.5f : std::min(width - 1.2f, 3.6f);
     for (float u = mid - len * 0.25f; u <= mid + len * 0.25f; u += len * 0.25f) {
         Quaternion q = turn(u);

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/world/NightLights.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -62,6 +63,13 @@ constexpr float kWindscreenFrom = 0.08f; // nose parameter where long-nose glass
 constexpr float kWindscreenTo = 0.42f;
 } // namespace
 
+namespace {
+// The body mesh a car of this role shares with its like.
+std::string bodyPart(CarRole role, bool cab) {
+    return cab ? "cab" : (role == CarRole::Mid ? "mid" : "second");
+}
+} // namespace
+
 const char* CarBuilder::roleName(CarRole role) {
     switch (role) {
     case CarRole::First:
@@ -92,6 +100,12 @@ CarBuilder::CarBuilder(int model, bool forMenu)
         mats["TrainLamps"] = m;
     }
     lamps_ = mats["TrainLamps"];
+    if (!mats.count("TrainWindows")) {
+        auto m = vertexColourMaterial("TrainWindows");
+        game::NightLights::markGlow(*m, Color::bytes(214, 190, 130));
+        mats["TrainWindows"] = m;
+    }
+    windows_ = mats["TrainWindows"];
 }
 
 std::string CarBuilder::key(const std::string& part) const {
@@ -191,7 +205,7 @@ Vector3 CarBuilder::eyePoint(const Plan& p) const {
 }
 
 MeshPtr CarBuilder::bodyMesh(CarRole role, const Plan& p) const {
-    std::string part = p.cab ? "cab" : (role == CarRole::Mid ? "mid" : "second");
+    std::string part = bodyPart(role, p.cab);
     auto& cache = meshCache();
     auto found = cache.find(key(part));
     if (found != cache.end()) return found->second;
@@ -257,6 +271,25 @@ MeshPtr CarBuilder::bodyMesh(CarRole role, const Plan& p) const {
                 z += 0.1f;
             }
         }
+    }
+    // The passenger windows light up at night: a pane over each, just outside the body.
+    if (!windows.empty()) {
+        auto panes = std::make_shared<Mesh>();
+        panes->name = key(part + " windows");
+        auto pane = [&](float z0, float z1, float xLo, float yLo, float xHi, float yHi) {
+            const float out = 0.012f, inset = 0.05f;
+            for (float side : {-1.0f, 1.0f}) {
+                Vector3 a{side * (xLo + out), yLo + inset, z0}, b{side * (xLo + out), yLo + inset, z1};
+                Vector3 c{side * (xHi + out), yHi - inset, z1}, d{side * (xHi + out), yHi - inset, z0};
+                addQuad(*panes, a, b, c, d, s.window, {side, 0, 0});
+            }
+        };
+        for (auto& w : windows) {
+            pane(w.first, w.second, W - 0.02f, winLo, W - 0.06f, winHi);
+            if (s.doubleDeck) pane(w.first, w.second, W, 0.95f, W, 1.75f);
+        }
+        panes->touch();
+        cache[key(part + " windows")] = panes;
     }
     if (p.cab) windows.push_back({zNose - 1.5f, zNose - 0.3f});
     if (p.machine && s.kind == TrainKind::Locomotive) windows.push_back({zRear + 0.3f, zRear + 1.4f});
@@ -464,13 +497,19 @@ void CarBuilder::addCab(GameObject* car, const Plan& p) const {
     dr->setMaterial(lamps_);
     view->layer = displays->layer = kCabinLayer;
 
+    // The head-light: a beam along the line ahead, tilted a little down so it lights the track
+    // and the masts and signals beside it; the time of day sets its strength.
     GameObject* light = GameObject::Create("Light", car);
+    light->tag = game::NightLights::kHeadlightTag;
     light->transform.setLocalPosition({0, style_.floorHeight + 0.2f, p.length / 2 + 0.3f});
+    light->transform.setLocalRotation(math::angleAxis(4.0f, {1, 0, 0}));
     auto* l = light->AddComponent<Light>();
-    l->type = LightType::Point;
+    l->type = LightType::Spot;
     l->color = Color::bytes(255, 244, 214);
-    l->intensity = 1.6f;
-    l->range = 80;
+    l->intensity = game::NightLights::kHeadlightNight;
+    l->range = 140;
+    l->spotAngle = 50;
+    l->spotInner = 0.45f;
 }
 
 void CarBuilder::addAnchors(GameObject* car, CarRole role, const Plan& p) const {
@@ -504,6 +543,13 @@ GameObject* CarBuilder::build(CarRole role, GameObject* parent) const {
     r->mesh = bodyMesh(role, p);
     r->setMaterial(material_);
     r->cullDistance = 1500;
+    if (auto panes = meshCache().find(key(bodyPart(role, p.cab) + " windows")); panes != meshCache().end()) {
+        GameObject* lit = GameObject::Create("Windows", body);
+        auto* wr = lit->AddComponent<MeshRenderer>();
+        wr->mesh = panes->second;
+        wr->setMaterial(windows_);
+        wr->cullDistance = 800;
+    }
     if (p.cab) {
         // Head and tail lamps on every cab end, drawn lit.
         std::string lampKey = key("lamps");

@@ -61,6 +61,7 @@ class CarBuilder {
     CarArrangement arrangement_;
     MaterialPtr material_;
     MaterialPtr lamps_;
+    MaterialPtr windows_; // passenger window panes, lit at night
 };
 
 } // namespace velmora::authoring

@@ -72,6 +72,24 @@ const Material& RenderQueue::defaultMaterial() {
     return m;
 }
 
+std::vector<size_t> RenderQueue::pickPointLights(const std::vector<LightReach>& lights, Vector3 eye,
+                                                 size_t max, float farthest) {
+    std::vector<std::pair<float, size_t>> order;
+    order.reserve(lights.size());
+    for (size_t i = 0; i < lights.size(); ++i) {
+        const LightReach& l = lights[i];
+        if (l.range <= 0) continue;
+        float edge = std::max(glm::length(l.position - eye) - l.range, 0.0f);
+        if (edge <= farthest) order.emplace_back(edge, i);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<size_t> out;
+    for (size_t i = 0; i < order.size() && out.size() < max; ++i)
+        out.push_back(order[i].second);
+    return out;
+}
+
 void RenderQueue::collectLights(CameraFrame& f, uint32_t layerMasks[32]) {
     Plane planes[6];
     frustumPlanes(f.viewProjection, planes);
@@ -79,7 +97,9 @@ void RenderQueue::collectLights(CameraFrame& f, uint32_t layerMasks[32]) {
         const Light* light;
         float order;
     };
-    std::vector<Candidate> dirs, points;
+    std::vector<Candidate> dirs;
+    std::vector<const Light*> points;
+    std::vector<LightReach> reaches;
     Registered<Light>::forEachInstance([&](const Light& l) {
         if (!l.isActiveAndEnabled() || l.intensity <= 0) return;
         Vector3 c = Vector3(l.color.r, l.color.g, l.color.b) * l.intensity;
@@ -89,12 +109,12 @@ void RenderQueue::collectLights(CameraFrame& f, uint32_t layerMasks[32]) {
         } else {
             Vector3 p = l.transform().position();
             if (l.range <= 0 || !sphereInside(planes, p, l.range)) return;
-            points.push_back({&l, glm::length(p - f.position) - l.range});
+            points.push_back(&l);
+            reaches.push_back({p, l.range});
         }
     });
     auto byOrder = [](const Candidate& a, const Candidate& b) { return a.order < b.order; };
     std::stable_sort(dirs.begin(), dirs.end(), byOrder);
-    std::stable_sort(points.begin(), points.end(), byOrder);
 
     FrameLights& L = f.lights;
     L = FrameLights{};
@@ -104,17 +124,28 @@ void RenderQueue::collectLights(CameraFrame& f, uint32_t layerMasks[32]) {
         const Light& l = *c.light;
         int i = L.directionalCount++;
         L.directionalDir[i] = glm::normalize(l.transform().forward());
-        L.directionalColor[i] = Vector3(l.color.r, l.color.g, l.color.b) * l.intensity;
+        // A light from below the horizon (the sun at night) is kept off by the ground: it fades
+        // out as it sinks, rather than lighting the undersides of roofs.
+        float below = std::clamp(1.0f - L.directionalDir[i].y * 10.0f, 0.0f, 1.0f);
+        L.directionalColor[i] = Vector3(l.color.r, l.color.g, l.color.b) * l.intensity * below;
         lightCullingMasks_.push_back(l.cullingMask);
     }
     lightCullingMasks_.resize(FrameLights::kMaxDirectional, 0);
-    for (const Candidate& c : points) {
-        if (L.pointCount == FrameLights::kMaxPoint) break;
-        const Light& l = *c.light;
+    for (size_t k : pickPointLights(reaches, f.position, FrameLights::kMaxPoint, kPointLightDistance)) {
+        const Light& l = *points[k];
         int i = L.pointCount++;
-        L.pointPosition[i] = l.transform().position();
+        L.pointPosition[i] = reaches[k].position;
         L.pointColor[i] = Vector3(l.color.r, l.color.g, l.color.b) * l.intensity;
         L.pointRange[i] = l.range;
+        if (l.type == LightType::Spot) {
+            L.pointDirection[i] = glm::normalize(l.transform().forward());
+            float half = glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f);
+            float inner = half * std::clamp(l.spotInner, 0.0f, 1.0f);
+            L.pointCone[i] = {std::cos(half), std::max(std::cos(inner), std::cos(half) + 1e-4f)};
+        } else {
+            L.pointDirection[i] = {0, 0, 1};
+            L.pointCone[i] = {-2, -1};
+        }
         lightCullingMasks_.push_back(l.cullingMask);
     }
     for (int layer = 0; layer < 32; ++layer) {

@@ -35,10 +35,20 @@ struct FrameLights {
     int directionalCount = 0;
     Vector3 directionalDir[kMaxDirectional]{}; // the way the light travels
     Vector3 directionalColor[kMaxDirectional]{};
-    int pointCount = 0;
+    int pointCount = 0; // point and spot lights
     Vector3 pointPosition[kMaxPoint]{};
     Vector3 pointColor[kMaxPoint]{};
     float pointRange[kMaxPoint]{};
+    Vector3 pointDirection[kMaxPoint]{}; // spot lights: the beam's axis
+    // Spot lights: cosines of the cone's half angle and of its fully lit inner part; point lights
+    // (-2, -1): every direction lit.
+    Vector2 pointCone[kMaxPoint]{};
+};
+
+// A point or spot light a camera might use: where it stands and how far it reaches.
+struct LightReach {
+    Vector3 position{0};
+    float range = 0;
 };
 
 struct CameraFrame {
@@ -64,6 +74,14 @@ class RenderQueue {
     size_t gatheredRenderers() const { return items_.size(); }
     // The material of sub-meshes whose renderer has none.
     static const Material& defaultMaterial();
+    // The point lights that matter to a camera at `eye`: at most `max`, nearest reach first (the
+    // distance from the eye to the edge of the light's range; lights the eye stands in come
+    // first), none whose reach ends more than `farthest` away (they light a few far pixels at
+    // most). Indices into `lights`; ties keep their order.
+    static std::vector<size_t> pickPointLights(const std::vector<LightReach>& lights, Vector3 eye, size_t max,
+                                               float farthest);
+    // Lights whose reach ends farther from the camera are left out of its frame.
+    static constexpr float kPointLightDistance = 150;
 
   private:
     struct Key {

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/control/ThrottleManager.h"
@@ -53,14 +54,29 @@ void CabinManager::Initialize() {
                 headlight->SetActive(false);
                 origVLightPos = l->localPosition();
             }
-            cabinVLightPos = {0, -0.14f, 23};
+            // The beam comes from the lamps on the nose in the cab view too: from any point
+            // lower or further back it would light a short patch of ballast, or the cab.
+            cabinVLightPos = origVLightPos;
             if (Transform* c = first->transform.Find("CabinView")) {
                 cabinView = c->gameObject();
                 cabinView->name = "cabinViewMain";
                 cabinView->SetActive(false);
             }
         }
+        noseLamps_ = nullptr;
+        if (first)
+            if (Transform* body = first->transform.Find("Body"))
+                if (Transform* lamps = body->Find("Lamps"))
+                    noseLamps_ = lamps->gameObject()->GetComponent<MeshRenderer>();
+        if (noseLamps_ && noseLamps_->material()) {
+            lampsLit_ = noseLamps_->material();
+            lampsDark_ = lampsLit_->clone();
+            lampsDark_->name = lampsLit_->name + " dark";
+            lampsDark_->lit = true;
+            lampsDark_->emission = Color::black();
+        }
         cabinLightInit();
+        showHeadLamps();
         lightButtonsColor();
         doorFunction();
         initialized = true;
@@ -174,7 +190,13 @@ void CabinManager::pressCam() {
 
 void CabinManager::pressLight() {
     if (headlight) headlight->SetActive(!headlight->activeSelf());
+    showHeadLamps();
     lightButtonsColor();
+}
+
+void CabinManager::showHeadLamps() {
+    if (!noseLamps_ || !lampsLit_ || !lampsDark_) return;
+    noseLamps_->setMaterial(headlight && headlight->activeSelf() ? lampsLit_ : lampsDark_);
 }
 
 void CabinManager::pressReverse() {

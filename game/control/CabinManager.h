@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 namespace velmora {
 class Button;
 class Light;
+class MeshRenderer;
 } // namespace velmora
 
 namespace velmora::game {
@@ -58,6 +60,10 @@ class CabinManager : public Component {
 
   private:
     void cabinLightInit();
+    // The lamps on the first car's nose look lit while the head-light shines, dark otherwise.
+    void showHeadLamps();
+    Ref<MeshRenderer> noseLamps_;
+    MaterialPtr lampsLit_, lampsDark_;
     Color lampOffTint_ = Color::white(); // the light buttons as authored
     Color brakeTint_ = Color::white();   // the brake button as authored
 };

@@ -6,6 +6,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/drive/LevelManagement.h"
 #include "game/frontend/MenuScript.h"
+#include "game/world/NightLights.h"
 
 #include <algorithm>
 
@@ -62,6 +63,7 @@ void WeatherManager::timeInit(int type) {
     timeIndex = forcedTime  ? forcedTime
                 : type == 1 ? LevelManagement::time[LevelManagement::tier][LevelManagement::scenario]
                             : MenuScript::timeCount;
+    NightLights::apply(timeIndex == 5);
     if (timeIndex < 0 || timeIndex > 5 || !kTimeLooks[timeIndex].sets) return;
     const TimeLook& t = kTimeLooks[timeIndex];
     auto setSun = [this](float angle, float intensity) {

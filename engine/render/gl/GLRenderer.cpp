@@ -25,6 +25,16 @@ Vector3 rgb(Color c) {
     return {c.r, c.g, c.b};
 }
 
+// Under the night sky the scene's ambient light is moonlight: dimmed and bluer. The scene keeps
+// its ambient setting (zones restore it around tunnels by day and by night alike); the sky's
+// kind says how much of it reaches the land.
+constexpr Vector3 kNightAmbientTint{0.22f, 0.27f, 0.45f};
+
+Vector3 sceneAmbient() {
+    Vector3 a = rgb(RenderSettings::ambientLight);
+    return RenderSettings::skyKind == SkyKind::Night ? a * kNightAmbientTint : a;
+}
+
 float fogVisibility(float d) {
     switch (RenderSettings::fogMode) {
     case FogMode::Linear: {
@@ -87,6 +97,8 @@ GLRenderer::GLRenderer() {
         p.pointPosition = loc("uPointPosition");
         p.pointColor = loc("uPointColor");
         p.pointRange = loc("uPointRange");
+        p.pointDirection = loc("uPointDirection");
+        p.pointCone = loc("uPointCone");
         p.fogMode = loc("uFogMode");
         p.fogParams = loc("uFogParams");
         p.fogColor = loc("uFogColor");
@@ -185,7 +197,8 @@ void GLRenderer::setCameraUniforms(SurfaceProgram& p, const CameraFrame& f) {
     const FrameLights& L = f.lights;
     glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
     glUniform3fv(p.cameraPosition, 1, glm::value_ptr(f.position));
-    glUniform3fv(p.ambient, 1, glm::value_ptr(rgb(RenderSettings::ambientLight)));
+    const Vector3 ambient = sceneAmbient();
+    glUniform3fv(p.ambient, 1, glm::value_ptr(ambient));
     glUniform1i(p.directionalCount, L.directionalCount);
     glUniform3fv(p.directionalDir, FrameLights::kMaxDirectional, glm::value_ptr(L.directionalDir[0]));
     glUniform3fv(p.directionalColor, FrameLights::kMaxDirectional, glm::value_ptr(L.directionalColor[0]));
@@ -193,6 +206,8 @@ void GLRenderer::setCameraUniforms(SurfaceProgram& p, const CameraFrame& f) {
     glUniform3fv(p.pointPosition, FrameLights::kMaxPoint, glm::value_ptr(L.pointPosition[0]));
     glUniform3fv(p.pointColor, FrameLights::kMaxPoint, glm::value_ptr(L.pointColor[0]));
     glUniform1fv(p.pointRange, FrameLights::kMaxPoint, L.pointRange);
+    glUniform3fv(p.pointDirection, FrameLights::kMaxPoint, glm::value_ptr(L.pointDirection[0]));
+    glUniform2fv(p.pointCone, FrameLights::kMaxPoint, glm::value_ptr(L.pointCone[0]));
     glUniform3f(p.fogParams, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
                 RenderSettings::fogDensity);
     glUniform3fv(p.fogColor, 1, glm::value_ptr(rgb(RenderSettings::fogColor)));

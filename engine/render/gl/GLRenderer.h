@@ -32,8 +32,8 @@ class GLRenderer : public RenderBackend {
         int viewProjection = -1, uvTransform = -1, texture = -1, textured = -1, color = -1, emission = -1,
             emissionByTexture = -1, emissionFog = -1, cutoff = -1, cameraPosition = -1, ambient = -1,
             lightMask = -1, directionalCount = -1, directionalDir = -1, directionalColor = -1,
-            pointCount = -1, pointPosition = -1, pointColor = -1, pointRange = -1, fogMode = -1,
-            fogParams = -1, fogColor = -1;
+            pointCount = -1, pointPosition = -1, pointColor = -1, pointRange = -1, pointDirection = -1,
+            pointCone = -1, fogMode = -1, fogParams = -1, fogColor = -1;
         long frameSerial = -1; // camera whose uniforms it holds
     };
     struct SkyProgram {

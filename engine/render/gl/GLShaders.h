@@ -56,6 +56,8 @@ uniform int uPointCount;
 uniform vec3 uPointPosition[8];
 uniform vec3 uPointColor[8];
 uniform float uPointRange[8];
+uniform vec3 uPointDirection[8]; // spot lights: the beam's axis
+uniform vec2 uPointCone[8];      // cosines of the cone's edge and of its fully lit core
 
 uniform int uFogMode; // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogParams; // start, end, density
@@ -93,9 +95,19 @@ void main() {
         if (((uLightMask >> (4 + i)) & 1) == 0) continue;
         vec3 toLight = uPointPosition[i] - vWorld;
         float d2 = dot(toLight, toLight);
-        float f = clamp(1.0 - d2 / (uPointRange[i] * uPointRange[i]), 0.0, 1.0);
-        light += uPointColor[i] * (f * f) * max(dot(n, toLight * inversesqrt(max(d2, 1e-8))), 0.0);
+        // Light::falloff: smooth to 0 at the range, most of the light near the lamp.
+        float x2 = d2 / (uPointRange[i] * uPointRange[i]);
+        float w = clamp(1.0 - x2, 0.0, 1.0);
+        vec3 l = toLight * inversesqrt(max(d2, 1e-8));
+        float cone = smoothstep(uPointCone[i].x, uPointCone[i].y, dot(-l, uPointDirection[i]));
+        // The square root of the angle term: a lamp's light grazing the ballast or a platform
+        // still shows (rough stone scatters it), where the plain angle would leave it black.
+        light += uPointColor[i] * (w * w / (1.0 + 4.0 * x2) * cone) * sqrt(max(dot(n, l), 0.0));
     }
+    // Lights add up; above a knee the sum is compressed, so a lamp beside a sunlit surface
+    // brightens it without burning it to white.
+    vec3 over = max(light - 0.8, 0.0);
+    light = min(light, vec3(0.8)) + over / (1.0 + 2.5 * over);
     rgb = albedo.rgb * light;
 #else
     rgb = albedo.rgb;

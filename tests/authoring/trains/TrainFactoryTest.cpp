@@ -240,9 +240,10 @@ TEST(TrainSharingTest, CopiesAndIdenticalCarsShareMeshesAndMaterials) {
     EXPECT_EQ(bodyOf(a, "MidCar")->material(), bodyOf(a, "FirstCar")->material());
     GameObject* copy = Instantiate(*a);
     EXPECT_EQ(bodyOf(copy, "MidCar")->mesh, bodyOf(a, "MidCar")->mesh);
-    // A car is drawn with a body, its door leaves and (first car) lamps and cab: few meshes.
+    // A car is drawn with a body, its window panes (lit at night), its door leaves and (first car)
+    // lamps and cab: few meshes.
     std::set<const Mesh*> meshes;
     for (auto* r : a->transform.Find("MidCar")->gameObject()->GetComponentsInChildren<MeshRenderer>())
         meshes.insert(r->mesh.get());
-    EXPECT_LE(meshes.size(), 2u);
+    EXPECT_LE(meshes.size(), 3u);
 }

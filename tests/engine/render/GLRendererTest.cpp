@@ -32,8 +32,9 @@ TEST_F(GLRenderer, LitFacesAddAmbientAndTheSunByAngleUnlitFacesKeepTheirColour) 
     struct Case {
         float yaw, intensity, expectedLight;
     };
-    // The camera sees the boxes' -Z faces; a sun shining along +Z lights them head on.
-    const Case cases[] = {{0, 1, 1.2f}, {60, 1, 0.7f}, {0, 0.5f, 0.7f}, {180, 1, 0.2f}};
+    // The camera sees the boxes' -Z faces; a sun shining along +Z lights them head on. Light above
+    // 0.8 is compressed: 1.2 shows as 0.8 + 0.4 / (1 + 2.5 * 0.4) = 1.0.
+    const Case cases[] = {{0, 1, 1.0f}, {60, 1, 0.7f}, {0, 0.5f, 0.7f}, {180, 1, 0.2f}};
     for (const Case& c : cases) {
         light->transform().setEulerAngles({0, c.yaw, 0});
         light->intensity = c.intensity;
@@ -256,14 +257,54 @@ TEST_F(GLRenderer, PointLightsReachAsFarAsTheirRange) {
     lamp->range = 4;
     lampGo->transform.setPosition({0, 0, -1.5f}); // 1 m in front of the face
     frame();
-    // Falloff (1 - d^2/r^2)^2 at d = 1, r = 4, head on.
-    float f = (1 - 1.0f / 16) * (1 - 1.0f / 16);
+    // Falloff at d = 1, r = 4, head on: (15/16)^2 / (1 + 4/16).
+    float f = (1 - 1.0f / 16) * (1 - 1.0f / 16) / 1.25f;
     EXPECT_TRUE(near(at(0.5f, 0.5f), Color(f, 0.5f * f, 0)));
     EXPECT_TRUE(near(at(0.02f, 0.5f), Color::black())) << "beyond the range";
     lampGo->layer = 3;
     lamp->cullingMask = 1u << 5; // the wall is on layer 0
     frame();
     EXPECT_TRUE(near(at(0.5f, 0.5f), Color::black())) << "the wall is not in the light's mask";
+}
+
+TEST_F(GLRenderer, SpotLightsLightTheirConeOnly) {
+    RenderSettings::ambientLight = Color::black();
+    camera({0, 0, -8}, {0, 0, 0});
+    object("wall", Mesh::box({10, 10, 1}), Material::make(Color::white()), {0, 0, 0});
+    auto* lampGo = GameObject::Create("lamp");
+    auto* lamp = lampGo->AddComponent<Light>();
+    lamp->type = LightType::Spot;
+    lamp->range = 8;
+    lamp->spotAngle = 30;
+    lamp->spotInner = 0.5f;
+    lampGo->transform.setPosition({0, 0, -3.5f}); // 3 m in front of the face, shining at it
+    frame();
+    // The beam's core on the axis; 2.5 m aside is 40 degrees off the axis, outside the cone.
+    float f = Light::falloff(3, 8);
+    EXPECT_TRUE(near(at(0.5f, 0.5f), Color(f, f, f)));
+    EXPECT_TRUE(near(at(0.25f, 0.5f), Color::black())) << "outside the cone";
+    lampGo->transform.setEulerAngles({0, 180, 0}); // turned away
+    frame();
+    EXPECT_TRUE(near(at(0.5f, 0.5f), Color::black())) << "behind the lamp";
+}
+
+TEST_F(GLRenderer, LampsBesideTheSunDoNotBurnSurfacesWhite) {
+    RenderSettings::ambientLight = Color(0.4f, 0.4f, 0.4f);
+    camera({0, 0, -8}, {0, 0, 0});
+    const Color grey(0.8f, 0.8f, 0.8f);
+    object("mast", Mesh::box({10, 10, 1}), Material::make(grey), {0, 0, 0});
+    sun({0, 0, 0}, 0.45f);
+    auto* lampGo = GameObject::Create("lamp");
+    auto* lamp = lampGo->AddComponent<Light>();
+    lamp->type = LightType::Point;
+    lamp->intensity = 2;
+    lamp->range = 30;
+    lampGo->transform.setPosition({0, 0, -0.6f});
+    frame();
+    // 0.85 + 2 lit from close: far above 1, shown below white, the surface still grey-toned.
+    Color c = at(0.5f, 0.5f);
+    EXPECT_LT(c.r, 0.99f);
+    EXPECT_GT(c.r, 0.8f);
 }
 
 TEST_F(GLRenderer, SkyShowsItsGradientAndStarsAtNight) {

@@ -153,3 +153,32 @@ TEST_F(RenderQueueCounts, TransparentDrawsFarthestFirstOpaqueNearestFirst) {
     EXPECT_LT(z(o0), z(o0 + 1));
     EXPECT_LT(z(o0 + 1), z(o0 + 2));
 }
+
+TEST(RenderQueueLights, PicksTheNearestReachesUpToTheLimitAndDropsFarOnes) {
+    const Vector3 eye{0, 0, 0};
+    struct Case {
+        const char* what;
+        std::vector<LightReach> lights;
+        size_t max;
+        std::vector<size_t> expected;
+    };
+    const Case cases[] = {
+        {"the eye inside a reach comes before a nearer lamp of short reach",
+         {{{3, 0, 0}, 1}, {{20, 0, 0}, 30}},
+         8,
+         {1, 0}},
+        {"exactly at the range counts as inside: tied with a lamp the eye stands in, kept in order",
+         {{{10, 0, 0}, 10}, {{0, 5, 0}, 8}},
+         8,
+         {0, 1}},
+        {"reach ending exactly at the farthest distance is kept", {{{160, 0, 0}, 10}}, 8, {0}},
+        {"reach ending beyond the farthest distance is dropped", {{{160.5f, 0, 0}, 10}}, 8, {}},
+        {"no range, no light", {{{1, 0, 0}, 0}}, 8, {}},
+        {"only the nearest up to the limit",
+         {{{40, 0, 0}, 5}, {{10, 0, 0}, 5}, {{25, 0, 0}, 5}, {{0, 0, 60}, 5}},
+         2,
+         {1, 2}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RenderQueue::pickPointLights(c.lights, eye, c.max, 150), c.expected) << c.what;
+}
