@@ -5,6 +5,7 @@
 #include "authoring/drive/HudSprites.h"
 #include "authoring/drive/MessagePlate.h"
 #include "authoring/drive/SignalLampSprites.h"
+#include "authoring/drive/WeatherEffects.h"
 #include "authoring/routes/SignalBuilder.h"
 #include "authoring/trains/TrainStyle.h"
 
@@ -14,6 +15,7 @@
 #include "engine/core/Statics.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -42,7 +44,10 @@
 #include "game/scoring/TimingManager.h"
 #include "game/world/AITrainManager.h"
 #include "game/world/CameraManager.h"
+#include "game/world/Lightning.h"
+#include "game/world/SkyboxClearFix.h"
 #include "game/world/SoundManager.h"
+#include "game/world/TerrainTransparencySettings.h"
 #include "game/world/WeatherManager.h"
 
 #include <stdexcept>
@@ -207,6 +212,27 @@ AudioSource* addSource(GameObject* g, const char* clip, bool loop = false) {
     return s;
 }
 
+// The rain and storm effects, the storm's flashes on the sun (off until a storm turns them on)
+// and the terrain's cut-out thresholds.
+WeatherEffects addWeatherObjects(GameObject* environment) {
+    WeatherEffects effects = buildWeatherEffects();
+    if (GameObject* sun = GameObject::Find("Directional light")) {
+        auto* flashes = sun->AddComponent<Lightning>();
+        for (const char* clip : {"thunder1", "thunder2", "thunder3"})
+            if (AudioClipPtr c = Resources::Load<AudioClip>(clip)) flashes->LightningSounds.push_back(c);
+        flashes->setEnabled(false);
+    }
+    Transform* terrain = environment ? environment->transform.Find("Terrain") : nullptr;
+    if (terrain) {
+        terrain->gameObject()->AddComponent<TerrainTransparencySettings>();
+        for (MeshRenderer* r : terrain->gameObject()->GetComponentsInChildren<MeshRenderer>(true))
+            for (const MaterialPtr& m : r->materials)
+                if (m && m->cutout && m->cutoffGlobal.empty())
+                    m->cutoffGlobal = TerrainTransparencySettings::kHideAlpha;
+    }
+    return effects;
+}
+
 } // namespace
 
 const char* engineClipOf(int model) {
@@ -269,6 +295,7 @@ void registerDriveBindings() {
 }
 
 void buildDriveObjects(int /*route*/, GameObject* environment) {
+    WeatherEffects weatherEffects;
     // A drive starts fresh: what the last one left for the debriefing goes now.
     Statics::reset(StaticsKind::Level);
 
@@ -276,9 +303,12 @@ void buildDriveObjects(int /*route*/, GameObject* environment) {
     GameObject::Create("FetchedTrains");
     GameObject::Create("FetchedEnvironment");
 
-    // The route's main camera leaves the HUD layer to the HUD camera.
-    if (GameObject* main = GameObject::Find("Main Camera"))
+    // The route's main camera leaves the HUD layer to the HUD camera, and clears with the sky.
+    if (GameObject* main = GameObject::Find("Main Camera")) {
         if (auto* cam = main->GetComponent<Camera>()) cam->cullingMask &= ~kHudMask;
+        main->AddComponent<SkyboxClearFix>();
+    }
+    weatherEffects = addWeatherObjects(environment);
 
     GameObject* hudCamera = GameObject::Create("Camera HUD");
     hudCamera->transform.setPosition({0, -2000, 0});
@@ -315,7 +345,9 @@ void buildDriveObjects(int /*route*/, GameObject* environment) {
     GameObject* s = GameObject::Create("ScriptObject");
     s->AddComponent<ResourcesManager>()->Environment = environment;
     s->AddComponent<CameraManager>();
-    s->AddComponent<WeatherManager>();
+    auto* weather = s->AddComponent<WeatherManager>();
+    weather->Rain = weatherEffects.rain;
+    weather->Storm = weatherEffects.storm;
     s->AddComponent<InputController>();
     s->AddComponent<TrainManager>();
     s->AddComponent<ThrottleManager>();
