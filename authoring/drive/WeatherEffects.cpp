@@ -230,8 +230,9 @@ WeatherEffects buildWeatherEffects() {
     WeatherEffects out;
     out.rain = effect("Rain", "rain", 0.7f, kRainFar, kRainNear, 4101);
     out.storm = effect("Storm", "storm", 1.0f, kStormFar, kStormNear, 4201);
+    // Shown in the scene: the zones find it by name (only shown objects are found) and hide it
+    // until the camera is under cover. The listener is off while the scene loads.
     out.outside = GameObject::Create("RainOutside");
-    out.outside->SetActive(false);
     auto* sound = out.outside->AddComponent<AudioSource>();
     sound->clip = Resources::Load<AudioClip>("rain");
     sound->loop = true;

@@ -80,7 +80,8 @@ class RainStreaks : public Component {
     int shown_ = 0;
 };
 
-// Builds "Rain", "Storm" and "RainOutside", all hidden until the weather or the zones show them.
+// Builds "Rain" and "Storm", hidden until the weather shows one, and "RainOutside", which the
+// zones find and hide at the start.
 struct WeatherEffects {
     GameObject* rain = nullptr;
     GameObject* storm = nullptr;
