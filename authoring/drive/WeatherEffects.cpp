@@ -138,8 +138,13 @@ void RainStreaks::build(const Camera& cam) {
             near.push_back(&cover_[i]);
     }
 
-    const float lightLevel = std::clamp(sceneLight() * 1.6f, 0.25f, 1.0f);
+    const float lightLevel = std::clamp(sceneLight() * 1.8f, 0.25f, 1.0f);
     material_->color = {look.grey.r * lightLevel, look.grey.g * lightLevel, look.grey.b * lightLevel, 1};
+
+    // Looking along the fall (the overhead view) every streak runs out from the middle of the
+    // picture: fainter then, so the rain stays rain and not a rush of lines.
+    const float alongView = glm::dot(cam.transform().forward(), along);
+    const float alpha = look.alpha * (1 - 0.6f * alongView * alongView);
 
     Mesh& m = *mesh_;
     const double time = Time::time;
@@ -188,7 +193,7 @@ void RainStreaks::build(const Camera& cam) {
         corner[1] = head + side - eye;
         corner[2] = tail - side - eye;
         corner[3] = tail + side - eye;
-        const Color lit{1, 1, 1, look.alpha * fade};
+        const Color lit{1, 1, 1, alpha * fade};
         colour[0] = colour[1] = lit;
         colour[2] = colour[3] = Color{1, 1, 1, 0};
     }
