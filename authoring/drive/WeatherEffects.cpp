@@ -150,8 +150,19 @@ void RainStreaks::build(const Camera& cam) {
     const double time = Time::time;
     shown_ = 0;
     const float reach = std::min(look.half.x, look.half.z);
+    // The fall so far less the box's low corner, folded once for every drop (as wrapped() does).
+    const Vector3 size = look.half * 2.0f, low = centre - look.half;
+    Vector3 shift;
+    for (int k = 0; k < 3; ++k)
+        shift[k] = float(
+            std::fmod(std::fmod(double(vel[k]) * time, double(size[k])) - double(low[k]), double(size[k])));
     for (size_t i = 0; i < drops_.size(); ++i) {
-        const Vector3 head = wrapped(drops_[i], vel, time, centre, look.half);
+        Vector3 head = drops_[i] + shift; // within (-size, 2 size)
+        for (int k = 0; k < 3; ++k) {
+            if (head[k] < 0) head[k] += size[k];
+            if (head[k] >= size[k]) head[k] -= size[k];
+        }
+        head += low;
         Vector3* corner = &m.positions[i * 4];
         Color* colour = &m.colors[i * 4];
         const Vector3 fromEye = head - eye;

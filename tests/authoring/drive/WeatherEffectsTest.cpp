@@ -120,6 +120,18 @@ TEST_F(WeatherEffectsTest, AFieldFollowsTheCameraMovesEachFrameAndKeepsOutOfCove
         inside += roof->GetComponent<BoxCollider>()->ContainsPoint(head);
     }
     EXPECT_EQ(inside, 0);
+    // Each streak drawn starts where its drop has fallen to.
+    const Vector3 centre = eye + cam->transform().forward() * rain->look.lookAhead;
+    int checked = 0;
+    for (size_t d = 0; d < rain->drops().size(); ++d) {
+        if (m.colors[d * 4].a <= 0) continue;
+        const Vector3 head = (m.positions[d * 4] + m.positions[d * 4 + 1]) * 0.5f + eye;
+        const Vector3 want =
+            RainStreaks::wrapped(rain->drops()[d], rain->velocity(), Time::time, centre, rain->look.half);
+        EXPECT_LT(glm::length(head - want), 1e-3f) << d;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
     // The camera moves on: the field with it.
     cam->transform().setPosition({400, 12, -50});
     world.step();
