@@ -1,4 +1,5 @@
 #include "game/world/Lightning.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -195,6 +196,28 @@ TEST_F(LightningTest, APauseEndsTheFlashUnderWay) {
     EXPECT_FALSE(sun->enabled()) << "nothing lights it while paused";
     flashes->setEnabled(true);
     EXPECT_TRUE(world->stepUntil([&] { return flashes->flashLit(); }, 50 * 60)) << "the storm goes on";
+}
+
+// Every flash starts one of the thunder clips, heard where the main camera is.
+TEST_F(LightningTest, EveryFlashIsHeardAsThunder) {
+    AudioSystem& audio = AudioSystem::require();
+    for (int i = 0; i < 3; ++i) {
+        auto clip = std::make_shared<AudioClip>();
+        clip->samples.assign(44100 * 70, 100); // longer than the run: none ends on its own
+        flashes->LightningSounds.push_back(clip);
+    }
+    const size_t before = audio.playingVoiceCount();
+    int started = 0;
+    for (int f = 0; f < 50 * 60; ++f) {
+        const int was = flashes->flashesStarted();
+        world->step();
+        if (flashes->flashesStarted() > was) {
+            ++started;
+            EXPECT_EQ(audio.playingVoiceCount(), before + size_t(started)) << Time::time;
+        }
+        if (started == 2) break;
+    }
+    EXPECT_EQ(started, 2);
 }
 
 } // namespace
