@@ -16,6 +16,8 @@
 #include "game/scoring/TimingManager.h"
 #include "game/world/AITrainRunning.h"
 #include "game/world/CameraManager.h"
+#include "game/world/Lightning.h"
+#include "game/world/WeatherManager.h"
 
 #include <cstdio>
 
@@ -51,6 +53,12 @@ const Signal* currentSignal() {
 }
 int aspectOf(const Signal* s) {
     return s ? static_cast<int>(s->currentState) : -1;
+}
+
+// A storm's flash is lit on the sun (the sun's light the storm found at its start is none).
+bool lightningLit() {
+    const Lightning* flashes = Game::weatherManager ? Game::weatherManager->lightning() : nullptr;
+    return flashes && flashes->isActiveAndEnabled() && flashes->flashLit();
 }
 
 std::string num(double v) {
@@ -177,6 +185,7 @@ const std::vector<DriveProbe::Column>& DriveProbe::traceColumns() {
         {"camCount", [] { return whole(Game::cameraManager ? Game::cameraManager->camCount : 0); }},
         {"inTunnel", [] { return whole(Game::cameraManager && Game::cameraManager->insideTunnel ? 1 : 0); }},
         {"aiTrains", [] { return whole(AITrainRunning::present); }},
+        {"lightning", [] { return whole(lightningLit() ? 1 : 0); }},
     };
     return cols;
 }

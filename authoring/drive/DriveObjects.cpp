@@ -5,6 +5,7 @@
 #include "authoring/drive/HudSprites.h"
 #include "authoring/drive/MessagePlate.h"
 #include "authoring/drive/SignalLampSprites.h"
+#include "authoring/drive/WeatherEffects.h"
 #include "authoring/routes/SignalBuilder.h"
 #include "authoring/trains/TrainStyle.h"
 
@@ -14,6 +15,7 @@
 #include "engine/core/Statics.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -43,8 +45,11 @@
 #include "game/world/AITrainManager.h"
 #include "game/world/CameraManager.h"
 #include "game/world/Instantiator.h"
+#include "game/world/Lightning.h"
 #include "game/world/ObjectFallThrough.h"
+#include "game/world/SkyboxClearFix.h"
 #include "game/world/SoundManager.h"
+#include "game/world/TerrainTransparencySettings.h"
 #include "game/world/WeatherManager.h"
 
 #include <stdexcept>
@@ -204,6 +209,27 @@ int chosenTrain() {
         return t >= 0 && t <= 2 && s >= 0 && s <= 14 ? LevelManagement::train[t][s] : 0;
     }
     return MenuScript::trainCount;
+}
+
+// The rain and storm effects, the storm's flashes on the sun (off until a storm turns them on)
+// and the terrain's cut-out thresholds.
+WeatherEffects addWeatherObjects(GameObject* environment) {
+    WeatherEffects effects = buildWeatherEffects();
+    if (GameObject* sun = GameObject::Find("Directional light")) {
+        auto* flashes = sun->AddComponent<Lightning>();
+        for (const char* clip : {"thunder1", "thunder2", "thunder3"})
+            if (AudioClipPtr c = Resources::Load<AudioClip>(clip)) flashes->LightningSounds.push_back(c);
+        flashes->setEnabled(false);
+    }
+    Transform* terrain = environment ? environment->transform.Find("Terrain") : nullptr;
+    if (terrain) {
+        terrain->gameObject()->AddComponent<TerrainTransparencySettings>();
+        for (MeshRenderer* r : terrain->gameObject()->GetComponentsInChildren<MeshRenderer>(true))
+            for (const MaterialPtr& m : r->materials)
+                if (m && m->cutout && m->cutoffGlobal.empty())
+                    m->cutoffGlobal = TerrainTransparencySettings::kHideAlpha;
+    }
+    return effects;
 }
 
 AudioSource* addSource(GameObject* g, const char* clip, bool loop = false) {
@@ -386,7 +412,10 @@ void buildDriveObjects(int route, GameObject* environment) {
         // The route's main camera leaves the HUD layer to the HUD camera.
         if (auto* cam = main->GetComponent<Camera>()) cam->cullingMask &= ~kHudMask;
         passThroughTunnelMouths(*main);
+        // Clears with the sky.
+        main->AddComponent<SkyboxClearFix>();
     }
+    const WeatherEffects weatherEffects = addWeatherObjects(environment);
 
     buildTrainSound(chosenTrain());
 
@@ -395,6 +424,9 @@ void buildDriveObjects(int route, GameObject* environment) {
     GameObject* managers = registerEssentials(route);
     // Scene objects the managers point at are set on the template here; the copy keeps them.
     managers->GetComponent<ResourcesManager>()->Environment = environment;
+    auto* weather = managers->GetComponent<WeatherManager>();
+    weather->Rain = weatherEffects.rain;
+    weather->Storm = weatherEffects.storm;
     GameObject::Create("Instantiator")->AddComponent<Instantiator>();
 }
 

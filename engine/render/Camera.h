@@ -23,6 +23,9 @@ class Camera : public Component, public Registered<Camera> {
     float depth = 0;
     uint32_t cullingMask = 0xFFFFFFFFu;
     CameraClear clearFlags = CameraClear::Skybox;
+    // With a skybox clear: the sky is drawn over the whole view first, as the clear itself,
+    // rather than after the opaque surfaces where nothing covered the far plane.
+    bool clearWithSkybox = false;
     Color backgroundColor = Color::bytes(49, 77, 121);
     Rect viewport{0, 0, 1, 1}; // normalised
 

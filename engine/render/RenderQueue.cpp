@@ -188,6 +188,7 @@ void RenderQueue::gather() {
 
 void RenderQueue::build(const Camera& cam, int screenW, int screenH, CameraFrame& out) {
     out.camera = &cam;
+    out.skyFirst = cam.clearFlags == CameraClear::Skybox && cam.clearWithSkybox;
     out.opaque.clear();
     out.transparent.clear();
     out.instances.clear();

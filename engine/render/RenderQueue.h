@@ -57,6 +57,7 @@ struct CameraFrame {
     Vector3 position{0}, forward{0, 0, 1};
     int viewportX = 0, viewportY = 0, viewportW = 0, viewportH = 0; // pixels
     FrameLights lights;
+    bool skyFirst = false;              // the sky is the clear: drawn before the surfaces
     std::vector<DrawBatch> opaque;      // opaque then cut-out, each front to back
     std::vector<DrawBatch> transparent; // back to front
     std::vector<Matrix4> instances;

@@ -20,7 +20,8 @@ struct RenderSettings {
     static inline float fogEndDistance = 300;
     static inline Color fogColor = Color::bytes(128, 128, 128);
     // The skybox: a gradient sky; its colours are the material's colour (zenith) and emission
-    // (horizon); `SkyKind::Night` adds stars.
+    // (horizon); `SkyKind::Night` adds stars; the material's float "sunDisc" at 0 hides the sun's
+    // disc (clouds).
     static inline MaterialPtr skybox;
     static inline SkyKind skyKind = SkyKind::Day;
     // Shader values shared by every material ("_CutoutModeHideAlpha" ...).

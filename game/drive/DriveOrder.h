@@ -18,6 +18,8 @@ struct DriveOrder {
         // CompletionManager, CameraManager, DoorsOpen, CalculateFrameRate: they read the train as
         // it now stands, and what the hub made of it.
         readers = 400,
+        // RainStreaks: effects that go with the camera, placed where this frame's views left it.
+        effects = 900,
     };
 };
 

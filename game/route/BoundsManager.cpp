@@ -7,6 +7,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/drive/Game.h"
 #include "game/world/CameraManager.h"
+#include "game/world/Lightning.h"
 #include "game/world/WeatherManager.h"
 
 #include <cmath>
@@ -114,18 +115,31 @@ void BoundsManager::rainStatus(bool on) {
     if (rainOutside) rainOutside->SetActive(!on);
 }
 
+namespace {
+Lightning* sunFlashes(const Light* sun) {
+    return sun ? sun->GetComponent<Lightning>() : nullptr;
+}
+} // namespace
+
 void BoundsManager::setLightning(bool on) const {
-    if (Game::weatherManager) Game::weatherManager->lightningEnabled = on;
+    if (Lightning* flashes = sunFlashes(dirLight.get())) flashes->setEnabled(on);
+}
+
+bool BoundsManager::lightningOn() const {
+    const Lightning* flashes = sunFlashes(dirLight.get());
+    return flashes && flashes->enabled();
 }
 
 void BoundsManager::tunnelStatus(bool on) {
     if (on == tunnelObjects) return;
     CameraManager* cameras = Game::cameraManager.get();
-    WeatherManager* weather = Game::weatherManager.get();
     tunnelObjects = on;
     if (cameras) cameras->insideTunnel = on;
     if (on) {
-        lightningBefore_ = weather && weather->lightningEnabled;
+        // The flashes pause first (a flash under way ends): the sun's light recorded after that
+        // is the storm's own, not a flash's.
+        lightningBefore_ = lightningOn();
+        if (itIsRaining) setLightning(false);
         dirLightBefore_ = !dirLight || dirLight->enabled();
         // Views that need open air give way; the cab and the views beside the train stay.
         if (cameras) {
@@ -133,7 +147,6 @@ void BoundsManager::tunnelStatus(bool on) {
             const bool keep = v == 0 || v == 1 || v == 3 || (insideUG && v == 6);
             if (!keep) cameras->camSwitch();
         }
-        if (itIsRaining) setLightning(false);
         if (Game::route == 1) {
             if (dirLight) dirLight->setEnabled(true);
             return;
@@ -151,6 +164,7 @@ void BoundsManager::tunnelStatus(bool on) {
 void BoundsManager::insideUGStation() {
     if (insideUG) return;
     if (itIsRaining) setLightning(false);
+    if (Game::cameraManager) Game::cameraManager->mouseOrbit.yMaxLimit = kUndergroundOrbitPitchMax;
     insideUG = true;
 }
 

@@ -33,12 +33,15 @@ class BoundsManager : public Component {
     Ref<GameObject> rainParent;           // the rain around the camera (the weather's)
     Ref<GameObject> rainOutside;          // "RainOutside": rain beyond the cover, seen from inside
     Ref<Light> dirLight;                  // the scene's "Directional light"
+    bool rainDomeFlag = true;             // set again by the weather for rain and storm; nothing reads it
     Color origColor;                      // the ambient light once weather and hour were applied
     int checks = 0;                       // zone tests run so far (one per 0.1 s)
 
     static constexpr float kCheckInterval = 0.1f;
     // Tunnel lighting's ambient on the lines whose tunnels are unlit.
     static constexpr Color kTunnelAmbient = Color::bytes(20, 20, 20, 255);
+    // The orbit's highest pitch once the drive has been underground.
+    static constexpr float kUndergroundOrbitPitchMax = 5;
 
     // ---- started by the hub, after the weather and the hour
     Routine Initialize();
@@ -61,6 +64,7 @@ class BoundsManager : public Component {
 
   private:
     void setLightning(bool on) const;
+    bool lightningOn() const;
     // What entering took away, given back on leaving.
     bool lightningBefore_ = false;
     bool dirLightBefore_ = true;

@@ -1,11 +1,15 @@
 #include "game/world/WeatherManager.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "game/drive/Game.h"
 #include "game/drive/LevelManagement.h"
 #include "game/frontend/MenuScript.h"
+#include "game/route/BoundsManager.h"
+#include "game/world/Lightning.h"
 #include "game/world/NightLights.h"
 
 #include <algorithm>
@@ -22,11 +26,19 @@ MaterialPtr gradientSky(const MaterialPtr& like, const char* name, Color zenith,
     return m;
 }
 
+// Shows an effect and starts its loop (a source on a hidden object does not play).
+void showEffect(GameObject* effect) {
+    if (!effect) return;
+    effect->SetActive(true);
+    if (auto* sound = effect->GetComponent<AudioSource>()) sound->Play();
+}
+
 } // namespace
 
 void WeatherManager::Initialize() {
     dirLight = nullptr;
     if (GameObject* sun = GameObject::Find("Directional light")) dirLight = sun->GetComponent<Light>();
+    if (Lightning* flashes = lightning()) flashes->setEnabled(false);
     // The trees share their materials ("Trees"); a material tinted by the last drive starts white.
     tree.clear();
     MeshRenderer::forEachInstance([this](MeshRenderer& r) {
@@ -49,14 +61,33 @@ void WeatherManager::weatherInit(int type) {
     weatherIndex = forcedWeather ? forcedWeather
                    : type == 1   ? LevelManagement::weather[LevelManagement::tier][LevelManagement::scenario]
                                  : MenuScript::weatherCount;
+    if (Rain) Rain->SetActive(false);
+    if (Storm) Storm->SetActive(false);
     if (weatherIndex < 0 || weatherIndex > 5) return;
     const WeatherLook& w = kWeatherLooks[weatherIndex];
-    if (w.skyDome) RenderSettings::skybox = gradientSky(daySky_, "Cloud sky", kCloudZenith, kCloudHorizon);
+    if (w.skyDome) {
+        RenderSettings::skybox = gradientSky(daySky_, "Cloud sky", kCloudZenith, kCloudHorizon);
+        // The sun stands behind the clouds: its light, no disc.
+        RenderSettings::skybox->SetFloat("sunDisc", 0);
+    }
     if (w.fog) {
         RenderSettings::fog = true;
         RenderSettings::fogMode = FogMode::Exponential;
         RenderSettings::fogDensity = w.fogDensity;
     }
+    if (weatherIndex == 4 || weatherIndex == 5) {
+        GameObject* effect = (weatherIndex == 4 ? Rain : Storm).get();
+        if (weatherIndex == 5)
+            if (Lightning* flashes = lightning()) flashes->setEnabled(true);
+        showEffect(effect);
+        if (Game::boundsManager) Game::boundsManager->rainDomeFlag = true;
+        Transform* near = effect ? effect->transform.Find("FX_Rain2") : nullptr;
+        overheadRain = near ? near->gameObject() : nullptr;
+    }
+}
+
+Lightning* WeatherManager::lightning() const {
+    return dirLight ? dirLight->GetComponent<Lightning>() : nullptr;
 }
 
 void WeatherManager::timeInit(int type) {

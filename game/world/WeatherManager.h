@@ -1,8 +1,8 @@
 #pragma once
 // Weather and time of day of the drive: settles which apply (the career table, the menu's choice or
 // a forced value from the command line) and puts them into the scene once at the start: the sky,
-// the fog, the ambient light, the sun's angle and strength, and the tint of the trees. Rain
-// particles, lightning and night lamps are not drawn yet.
+// the fog, the ambient light, the sun's angle and strength, the tint of the trees, and in rain or
+// a storm the rain around the camera with its sound and the storm's lightning.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -13,6 +13,10 @@
 
 namespace velmora {
 class Light;
+}
+
+namespace velmora::game {
+class Lightning;
 }
 
 namespace velmora::game {
@@ -69,7 +73,10 @@ class WeatherManager : public Component {
     bool initialized = false;
     int weatherIndex = 1; // 1 clear ... 5 thunderstorm
     int timeIndex = 1;    // 1 09:00 ... 5 21:00
-    Ref<GameObject> overheadRain;
+    // The rain and the storm (authored, hidden until the weather shows one): each with its loop
+    // on an audio source and the child "FX_Rain2", the rain falling right around the camera.
+    Ref<GameObject> Rain, Storm;
+    Ref<GameObject> overheadRain;  // the shown effect's "FX_Rain2"; the camera views show and hide it
     Light* dirLight = nullptr;     // the sun: the light of "Directional light"
     std::vector<MaterialPtr> tree; // the tree materials, tinted grey by the time and the weather
 
@@ -81,11 +88,13 @@ class WeatherManager : public Component {
     static inline const bool staticsRegistered_ =
         Statics::registerReset(StaticsKind::Session, "WeatherManager", &WeatherManager::resetStatics);
 
-    // ---- written by the zones (BoundsManager) for the rain and the lightning to follow
-    bool cameraRain = true;        // the rain around the camera shows (off while it is under cover)
-    bool outsideRain = false;      // the rain beyond the cover shows, seen from inside a covered place
-    bool lightningEnabled = false; // the storm's flashes may fire: the set-up turns them on for a storm,
-                                   // the zones pause them under cover and give them back outside
+    // ---- written by the zones (BoundsManager) as they switch the rain objects
+    bool cameraRain = true;   // the rain around the camera shows (off while it is under cover)
+    bool outsideRain = false; // the rain beyond the cover shows, seen from inside a covered place
+
+    // The sun's flashes ("Directional light"'s Lightning): on for a storm, paused by the zones
+    // under cover. Null without a sun.
+    Lightning* lightning() const;
 
     // ---- called by the hub, in this order
     void Initialize();

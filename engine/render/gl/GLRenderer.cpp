@@ -245,12 +245,17 @@ void GLRenderer::drawCamera(const CameraFrame& f) {
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), f.instances.data());
     }
 
+    glDisable(GL_BLEND);
+    if (f.skyFirst) {
+        // The sky as the clear: every pixel of the view, whatever the surfaces leave.
+        glDisable(GL_DEPTH_TEST);
+        drawSky(f);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
     drawBatches(f.opaque, f);
-    if (cam.clearFlags == CameraClear::Skybox) drawSky(f);
+    if (cam.clearFlags == CameraClear::Skybox && !f.skyFirst) drawSky(f);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -322,7 +327,9 @@ void GLRenderer::drawSky(const CameraFrame& f) {
     glUniform1i(sky_.stars, stars ? 1 : 0);
     // The brightest directional light is the sun: a disc and a glow where it stands.
     Vector3 sunColor(0), sunDir(0, 1, 0);
-    if (!night && f.lights.directionalCount > 0) {
+    // A sky may hide the disc (a cloud sky: the light stays, the sun is not seen).
+    const bool disc = !box || box->GetFloat("sunDisc", 1) > 0;
+    if (!night && disc && f.lights.directionalCount > 0) {
         sunDir = -f.lights.directionalDir[0];
         Vector3 c = f.lights.directionalColor[0];
         float peak = std::max({c.r, c.g, c.b});

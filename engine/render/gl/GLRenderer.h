@@ -1,6 +1,7 @@
 #pragma once
 // The OpenGL 3.3 core backend: a forward renderer. Per camera: clear, opaque and cut-out
-// batches front to back, the sky where nothing was drawn, transparent batches back to front.
+// batches front to back, the sky where nothing was drawn (or, for a camera that clears with the
+// skybox, over the whole view first), transparent batches back to front.
 // Every batch is one instanced draw (per-instance model matrices in one stream buffer).
 // Needs the GL context current from construction to destruction.
 #include "engine/render/RenderBackend.h"

@@ -92,9 +92,10 @@ TEST_F(ScriptedDrive, ReplaysKeysAndLeverDragsThenReportsAnUnfinishedDrive) {
         "frame,t,dt,trainPos,appliedSpeed,trainSpeed,accCounter,brakeCounter,speed,limit,"
         "stCount,stCamCount,stationDistance,isRunning,initialized,doorState";
     EXPECT_EQ(header.substr(0, first.size()), first);
-    EXPECT_EQ(header, first +
-                          ",signalCounter,signalDistance,aspect,speedCounter,nextlimit,limitChangeDistance,"
-                          "message,timeLeft,totalPenalty,loadPeople,boarded,camCount,inTunnel,aiTrains");
+    EXPECT_EQ(header,
+              first +
+                  ",signalCounter,signalDistance,aspect,speedCounter,nextlimit,limitChangeDistance,"
+                  "message,timeLeft,totalPenalty,loadPeople,boarded,camCount,inTunnel,aiTrains,lightning");
     int rows = 0;
     while (std::getline(trace, row))
         ++rows;

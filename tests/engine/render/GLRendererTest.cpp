@@ -336,6 +336,55 @@ TEST_F(GLRenderer, SkyShowsItsGradientAndStarsAtNight) {
     EXPECT_GT(countBright(), 3) << "stars at night";
 }
 
+// A camera that clears with the sky first shows the same picture: the sky around, the surfaces
+// and a transparent pane over it; without it, only uncovered pixels get the sky.
+TEST_F(GLRenderer, AClearWithTheSkyFirstKeepsSurfacesAndSky) {
+    Camera* cam = camera({0, 0, -5}, {0, 0, 0}, CameraClear::Skybox);
+    auto sky = Material::make(Color(0, 0, 1), false);
+    sky->emission = Color(1, 0.5f, 0);
+    RenderSettings::skybox = sky;
+    const Color box(0.2f, 0.8f, 0.2f);
+    object("box", Mesh::box({2, 2, 1}), Material::make(box, false));
+    auto glass = Material::make(Color(1, 0, 0, 0.5f), false);
+    glass->transparent = true;
+    object("pane", Mesh::box({1, 1, 0.1f}), glass, {2.2f, 0, -1});
+    Color plain[3];
+    for (bool first : {false, true}) {
+        cam->clearWithSkybox = first;
+        frame();
+        const Color here[3] = {at(0.5f, 0.5f), at(0.05f, 0.5f), at(0.73f, 0.5f)};
+        EXPECT_TRUE(near(here[0], box)) << (first ? "sky first" : "sky after");
+        EXPECT_TRUE(near(here[1], Color(1, 0.5f, 0), 12)) << "the horizon beside it";
+        EXPECT_GT(here[2].r, 0.9f) << "the pane blends over the sky";
+        if (!first)
+            for (int k = 0; k < 3; ++k)
+                plain[k] = here[k];
+        else
+            for (int k = 0; k < 3; ++k)
+                EXPECT_TRUE(near(here[k], plain[k], 1)) << k;
+    }
+}
+
+TEST_F(GLRenderer, ASkyMayHideTheSunsDisc) {
+    camera({0, 0, 0}, {0, 0, 1}, CameraClear::Skybox);
+    auto sky = Material::make(Color(0.1f, 0.1f, 0.3f), false);
+    sky->emission = Color(0.2f, 0.2f, 0.3f);
+    RenderSettings::skybox = sky;
+    sun({5, 180, 0}); // shining towards the camera from just above the view's centre
+    auto bright = [&] {
+        int n = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                n += image.getPixel(x, y).r > 0.8f;
+        return n;
+    };
+    frame();
+    EXPECT_GT(bright(), 0) << "the sun's disc";
+    sky->SetFloat("sunDisc", 0);
+    frame();
+    EXPECT_EQ(bright(), 0) << "behind clouds: no disc";
+}
+
 TEST_F(GLRenderer, RepeatedMeshesDrawAsOneInstancedCall) {
     camera({0, 20, -20}, {0, 0, 0});
     auto mesh = Mesh::box({1, 1, 1});

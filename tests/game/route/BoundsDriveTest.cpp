@@ -1,3 +1,4 @@
+#include "engine/core/GameObject.h"
 #include "engine/render/RenderSettings.h"
 #include "game/drive/Game.h"
 #include "game/frontend/MenuScript.h"
@@ -39,9 +40,14 @@ TEST_F(BoundsDrive, TheCabThroughATunnelOfTheAuthoredRoute) {
         EXPECT_EQ(Game::cameraManager->insideTunnel, r.inside) << r.front;
         EXPECT_EQ(zones.boundState == BoundsManager::tunnel, r.inside) << r.front;
         EXPECT_EQ(Game::weatherManager->cameraRain, !r.inside) << r.front;
+        // The scene's own rain objects: the rain's fields off in the tunnel, the rain beyond it on.
+        ASSERT_TRUE(Game::weatherManager->Rain);
+        EXPECT_EQ(Game::weatherManager->Rain->activeSelf(), !r.inside) << r.front;
+        EXPECT_EQ(GameObject::Find("RainOutside") != nullptr, r.inside) << r.front;
         EXPECT_EQ(RenderSettings::ambientLight, r.inside ? BoundsManager::kTunnelAmbient : day) << r.front;
     }
     EXPECT_TRUE(zones.insideUG);
+    EXPECT_EQ(Game::cameraManager->mouseOrbit.yMaxLimit, BoundsManager::kUndergroundOrbitPitchMax);
 }
 
 } // namespace

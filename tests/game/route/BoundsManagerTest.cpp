@@ -9,6 +9,7 @@
 #include "game/drive/Game.h"
 #include "game/frontend/PrefKey.h"
 #include "game/world/CameraManager.h"
+#include "game/world/Lightning.h"
 #include "game/world/WeatherManager.h"
 #include "tests/game/GameTestSupport.h"
 
@@ -32,6 +33,7 @@ class BoundsManagerTest : public PrefsTest {
     GameObject* rain = nullptr;
     GameObject* rainOutside = nullptr;
     Light* sun = nullptr;
+    Lightning* flashes = nullptr;
     BoundsManager* zones = nullptr;
     CameraManager* cameras = nullptr;
     WeatherManager* weather = nullptr;
@@ -73,13 +75,14 @@ class BoundsManagerTest : public PrefsTest {
         rain = GameObject::Create("RainDrops", parent);
         rainOutside = GameObject::Create("RainOutside");
         sun = GameObject::Create("Directional light")->AddComponent<Light>();
+        flashes = sun->gameObject()->AddComponent<Lightning>();
+        flashes->setEnabled(weatherIndex == 5);
         camera = GameObject::Create("Main Camera");
         auto* cam = camera->AddComponent<Camera>();
         GameObject* script = GameObject::Create("ScriptObject");
         weather = script->AddComponent<WeatherManager>();
         weather->weatherIndex = weatherIndex;
         weather->overheadRain = rain;
-        weather->lightningEnabled = weatherIndex == 5;
         cameras = script->AddComponent<CameraManager>();
         cameras->mainCamera = cam;
         cameras->camCount = view;
@@ -202,7 +205,7 @@ TEST_F(BoundsManagerTest, WithoutRainTheRainSwitchesDoNothing) {
         EXPECT_TRUE(rainAround()) << w;
         EXPECT_FALSE(rainOutside->activeSelf()) << w;
         EXPECT_TRUE(weather->cameraRain) << w;
-        EXPECT_FALSE(weather->lightningEnabled) << w;
+        EXPECT_FALSE(flashes->enabled()) << w;
         EXPECT_TRUE(cameras->insideTunnel) << w << ": the lighting follows the zone in any weather";
     }
 }
@@ -242,10 +245,10 @@ TEST_F(BoundsManagerTest, StormPausesTheFlashesAndKeepsItsLight) {
     start(5, 1);
     sun->setEnabled(false); // the storm's sky
     settleAt(50);
-    EXPECT_FALSE(weather->lightningEnabled);
+    EXPECT_FALSE(flashes->enabled());
     EXPECT_TRUE(sun->enabled()) << "route 1 lights its tunnels with the sun's light";
     settleAt(100);
-    EXPECT_TRUE(weather->lightningEnabled);
+    EXPECT_TRUE(flashes->enabled());
     EXPECT_FALSE(sun->enabled());
 
     fresh();
@@ -254,7 +257,7 @@ TEST_F(BoundsManagerTest, StormPausesTheFlashesAndKeepsItsLight) {
     EXPECT_EQ(RenderSettings::ambientLight, BoundsManager::kTunnelAmbient);
     settleAt(100);
     EXPECT_EQ(RenderSettings::ambientLight, kDayAmbient);
-    EXPECT_TRUE(weather->lightningEnabled);
+    EXPECT_TRUE(flashes->enabled());
 }
 
 // Rain is not a storm: a covered place does not bring lightning into it.
@@ -262,10 +265,10 @@ TEST_F(BoundsManagerTest, RainStaysWithoutLightningAfterACoveredPlace) {
     start(4);
     settleAt(150);
     settleAt(100);
-    EXPECT_FALSE(weather->lightningEnabled);
+    EXPECT_FALSE(flashes->enabled());
     settleAt(50);
     settleAt(100);
-    EXPECT_FALSE(weather->lightningEnabled);
+    EXPECT_FALSE(flashes->enabled());
 }
 
 // Entering a covered place: the cab and the views beside the train stay; others move on. After

@@ -1,11 +1,15 @@
 #include "game/world/WeatherManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/testing/HeadlessWorld.h"
+#include "game/drive/Game.h"
 #include "game/drive/LevelManagement.h"
 #include "game/frontend/MenuScript.h"
+#include "game/route/BoundsManager.h"
+#include "game/world/Lightning.h"
 #include "tests/game/GameTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -221,6 +225,66 @@ TEST_F(WeatherManagerTest, MissingSunAndTreesAreNotFatal) {
     startQuick(3, 5);
     EXPECT_EQ(RenderSettings::fogColor, kDark);
     EXPECT_EQ(RenderSettings::skyKind, SkyKind::Night);
+}
+
+// The rain and the storm: each an object with its loop and the rain around the camera
+// ("FX_Rain2"), as the drive scene authors them, both hidden until the weather shows one.
+TEST_F(WeatherManagerTest, RainAndStormShowWithTheirSoundAndTheStormsLightning) {
+    auto effect = [](const char* name) {
+        GameObject* g = GameObject::Create(name);
+        auto* loop = g->AddComponent<AudioSource>();
+        loop->clip = std::make_shared<AudioClip>();
+        loop->clip->samples.assign(44100, 0);
+        loop->loop = true;
+        GameObject::Create("FX_Rain1", g);
+        GameObject::Create("FX_Rain2", g);
+        return g;
+    };
+    GameObject* rain = effect("Rain");
+    GameObject* storm = effect("Storm");
+    Lightning* flashes = sun->gameObject()->AddComponent<Lightning>();
+    BoundsManager* zones = weather->gameObject()->AddComponent<BoundsManager>();
+    Game::boundsManager = zones;
+    weather->Rain = rain;
+    weather->Storm = storm;
+    struct Row {
+        int weather;
+        GameObject* shown;
+        bool lightning;
+    };
+    const Row rows[] = {{1, nullptr, false}, {2, nullptr, false}, {3, nullptr, false},
+                        {4, rain, false},    {5, storm, true},    {0, nullptr, false}};
+    for (const Row& r : rows) {
+        // Left over from a drive before: the set-up hides both first.
+        rain->SetActive(true);
+        storm->SetActive(true);
+        flashes->setEnabled(true);
+        zones->rainDomeFlag = false;
+        weather->overheadRain = nullptr;
+        startQuick(r.weather, 2);
+        EXPECT_EQ(rain->activeSelf(), r.shown == rain) << r.weather;
+        EXPECT_EQ(storm->activeSelf(), r.shown == storm) << r.weather;
+        EXPECT_EQ(flashes->enabled(), r.lightning) << r.weather;
+        EXPECT_EQ(zones->rainDomeFlag, r.shown != nullptr) << r.weather;
+        if (r.shown) {
+            ASSERT_TRUE(weather->overheadRain) << r.weather;
+            EXPECT_EQ(weather->overheadRain->name, "FX_Rain2");
+            EXPECT_EQ(weather->overheadRain->transform.parent(), &r.shown->transform);
+            EXPECT_TRUE(r.shown->GetComponent<AudioSource>()->isPlaying()) << r.weather;
+        } else {
+            EXPECT_FALSE(weather->overheadRain) << r.weather;
+        }
+    }
+    Game::boundsManager = nullptr;
+}
+
+TEST_F(WeatherManagerTest, CloudSkiesHideTheSunsDiscAndKeepItsLight) {
+    const MaterialPtr routeSky = RenderSettings::skybox;
+    for (int w : {1, 2, 3, 4, 5}) {
+        RenderSettings::skybox = routeSky; // every drive starts with the route's own sky
+        startQuick(w, 2);
+        EXPECT_EQ(RenderSettings::skybox->GetFloat("sunDisc", 1), w == 1 ? 1 : 0) << w;
+    }
 }
 
 } // namespace
