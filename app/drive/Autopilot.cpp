@@ -296,6 +296,11 @@ void Autopilot::Update() {
             break;
         }
         if (!v.running || v.finished || !v.hudShown) break;
+        if (v.night && !v.headlightOn && !headlightAsked_) {
+            headlightAsked_ = true;
+            hand_->pressWidget("LightB");
+            break;
+        }
         drive(v);
         if (phase_ == Phase::Departing) enter(Phase::Driving, "accelerating");
         break;

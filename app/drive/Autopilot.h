@@ -34,6 +34,8 @@ struct DriveView {
     bool departureAllowed = true; // the stop routine has cleared the way
     bool finished = false;        // last stop handled or drive over
     bool hudShown = true;         // the levers are on screen
+    bool night = false;           // the drive is at night: a driver runs with the head light on
+    bool headlightOn = false;
 
     // Line-side signals, as the HUD's signal card shows them: the signal being approached and
     // the one after it. An aspect is 0 green, 1 yellow, 2 red, -1 no signal there; a role is 0
@@ -106,6 +108,7 @@ class Autopilot : public Component {
     double phaseSince_ = 0;
     int lastStop_ = -1;
     bool braking_ = false;
+    bool headlightAsked_ = false; // the head light is pressed on once a drive, not fought over
     bool brakingForSignal_ = false;
     bool slowing_ = false; // coasting down to the next section's limit
     float slowingFor_ = 0; // that limit

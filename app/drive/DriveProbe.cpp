@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "game/control/CabinManager.h"
 #include "game/control/InputController.h"
 #include "game/control/SpeedManager.h"
 #include "game/control/ThrottleManager.h"
@@ -148,6 +149,9 @@ DriveView DriveProbe::view() {
     static Ref<GameObject> hud;
     if (!hud) hud = GameObject::Find("Camera HUD");
     v.hudShown = hud && hud->activeInHierarchy();
+    v.night = Game::weatherManager && Game::weatherManager->timeIndex == 5;
+    v.headlightOn =
+        Game::cabinManager && Game::cabinManager->headlight && Game::cabinManager->headlight->activeSelf();
     v.finished = DriveResult::result != DriveResult::Outcome::none || (Game::isRunning && !Game::initialized);
     return v;
 }

@@ -8,6 +8,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/testing/HeadlessWorld.h"
 #include "engine/ui/UISystem.h"
+#include "game/control/CabinManager.h"
 #include "game/control/ThrottleManager.h"
 #include "game/drive/DriveResult.h"
 #include "game/drive/Game.h"
@@ -226,4 +227,39 @@ TEST_F(AutopilotAtSignals, PassesACautionAtYellowAndStandsShortOfItsRedSignal) {
     EXPECT_LE(closest, 30.0f);
     red->currentState = game::Signal::green;
     EXPECT_TRUE(world.stepUntil([&] { return front() > red->position + 10; }, 30 * 60));
+}
+
+// A driver runs at night with the head light on and leaves it off by day; once on, it is left to
+// the player (never pressed twice).
+TEST(AutopilotHeadLight, OnAtNightOffByDay) {
+    struct Row {
+        const char* quick;
+        bool lit;
+    };
+    const Row rows[] = {
+        {"route=1,train=1,cars=3,from=1,to=2,time=2", false},
+        {"route=1,train=1,cars=3,from=1,to=2,time=4", false},
+        {"route=1,train=1,cars=3,from=1,to=2,time=5", true},
+    };
+    for (const Row& r : rows) {
+        apptest::DriveDataFolder data;
+        data.open("autopilot-headlight");
+        {
+            HeadlessWorld world;
+            installUISystem();
+            game::DriveResult::resetStatics();
+            DriveRunOptions o;
+            std::string err;
+            ASSERT_TRUE(DriveSetup::parseQuick(r.quick, o.setup, err)) << err;
+            o.autopilot = true;
+            DriveSession session;
+            ASSERT_TRUE(session.start(o, err)) << err;
+            ASSERT_TRUE(world.stepUntil([] { return game::Game::isRunning; }, 30 * 60)) << r.quick;
+            world.step(30 * 10);
+            ASSERT_TRUE(game::Game::cabinManager && game::Game::cabinManager->headlight) << r.quick;
+            EXPECT_EQ(game::Game::cabinManager->headlight->activeSelf(), r.lit) << r.quick;
+            session.interrupt(2);
+        }
+        data.close();
+    }
 }
