@@ -28,10 +28,10 @@ class SceneryBuilder {
 
   private:
     // A tree standing on `ground` (a point of the terrain).
-    void placeTree(GameObject* parent, int kind, Vector3 ground, float scale, float yaw) const;
-    MeshPtr treeMesh(int kind) const;
+    void placeTree(GameObject* parent, int kind, int variant, Vector3 ground, float scale, float yaw) const;
+    MeshPtr treeMesh(int kind, int variant) const;
     // The same tree with a few faces, drawn from further away.
-    MeshPtr treeLod(int kind) const;
+    MeshPtr treeLod(int kind, int variant) const;
     const RouteTerrain& terrain_;
     const TrackLayout& layout_;
     const RouteData& data_;
