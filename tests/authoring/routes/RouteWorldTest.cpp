@@ -81,6 +81,35 @@ TYPED_TEST(RouteWorldTest, MainSplinesHaveTheTablesLengths) {
     }
 }
 
+TYPED_TEST(RouteWorldTest, SecondTrackRunsAtItsSpacingBesideTheFirstOnTheLaidRails) {
+    RouteWorld& b = *this->built;
+    const RouteData& data = b.data();
+    const Alignment& line = b.alignment();
+    const TrackLayout& layout = b.layout();
+    // Direction 1's track on double-track routes; the other trains' track of a single-track line
+    // where it keeps its distance (AI spline 0 ends before the island platform swings it out).
+    Spline* s = data.tracks == 2 ? this->spline("Main Spline Group", 1) : this->spline("AI Spline Group", 0);
+    const int track = data.tracks == 2 ? 1 : 2;
+    const float from = data.tracks == 2 ? data.spline1Start : data.aiSegments[0].from;
+    const float direction = data.tracks == 2 ? -1.0f : float(data.aiSegments[0].direction);
+    const float spacing = data.tracks == 2 ? float(data.neighbourSide) * data.trackSpacing : data.aiOffset;
+    ASSERT_NE(s, nullptr);
+    int checked = 0;
+    for (float m = 0; m < s->Length(); m += 10) {
+        Vector3 p = s->GetPositionAtDistance(m);
+        float guess = from + direction * m;
+        Vector2 ud = line.project(p, guess, 120);
+        // The spline lies the spacing off the line, over the rails the track builder laid, at rail
+        // height; between control points 20 m apart the curve strays a few centimetres where a
+        // curve of the line begins.
+        EXPECT_NEAR(ud.y, spacing, 0.06f) << "at " << m << " m";
+        EXPECT_NEAR(ud.y, layout.offset(track, ud.x), 0.06f) << "at " << m << " m";
+        EXPECT_NEAR(p.y, line.point(ud.x).y, 0.03f) << "at " << m << " m";
+        ++checked;
+    }
+    EXPECT_GT(checked, 400);
+}
+
 TYPED_TEST(RouteWorldTest, AiSplinesHaveTheTablesLengths) {
     constexpr int route = TestFixture::route;
     int count = route == 3 ? 8 : 2;
