@@ -94,7 +94,7 @@ MeshPtr churchMesh(int route) {
 } // namespace
 
 SceneryBuilder::SceneryBuilder(const RouteTerrain& terrain)
-    : terrain_(terrain), layout_(terrain.layout()), data_(terrain.layout().data()),
+    : terrain_(terrain), ground_(terrain), layout_(terrain.layout()), data_(terrain.layout().data()),
       noise_(terrain.layout().data().scenery.seed) {}
 
 MeshPtr SceneryBuilder::treeMesh(int kind, int variant) const {
@@ -103,6 +103,12 @@ MeshPtr SceneryBuilder::treeMesh(int kind, int variant) const {
 
 MeshPtr SceneryBuilder::treeLod(int kind, int variant) const {
     return TreeMeshes::far(kind, variant);
+}
+
+Vector3 SceneryBuilder::drawnGround(float u, float d) const {
+    Vector3 p = terrain_.flatPoint(u, d);
+    p.y = ground_.drawnHeight(u, d);
+    return p;
 }
 
 bool SceneryBuilder::freeGround(float u, float d, float margin) const {
@@ -196,7 +202,7 @@ GameObject* SceneryBuilder::buildTrees(GameObject* parent) const {
             int variant = std::min(TreeMeshes::kVariants - 1,
                                    int(noise_.cell(int(u), int(d), 6) * float(TreeMeshes::kVariants)));
             rows[row].push_back(
-                {kind, variant, terrain_.point(ju, jd), scale, 360 * noise_.cell(int(u), int(d), 5)});
+                {kind, variant, drawnGround(ju, jd), scale, 360 * noise_.cell(int(u), int(d), 5)});
         }
     });
     for (const auto& row : rows)
@@ -316,7 +322,7 @@ GameObject* SceneryBuilder::buildHighDetail(GameObject* parent) const {
             if (!freeGround(ju, jd, 6)) continue;
             int kind =
                 r < 0.09f ? Bush : (style == "olive" ? Olive : (style == "mixed" ? Broadleaf : Spruce));
-            rows[row].push_back({kind, terrain_.point(ju, jd), r});
+            rows[row].push_back({kind, drawnGround(ju, jd), r});
         }
     });
     for (const auto& row : rows)

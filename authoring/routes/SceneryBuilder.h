@@ -4,6 +4,7 @@
 // the dense extras near the track. Every tree and house is its own object drawing one of a few
 // shared meshes, so the renderer draws them instanced.
 #include "authoring/routes/RouteTerrain.h"
+#include "authoring/routes/TerrainBuilder.h"
 
 #include "engine/render/Mesh.h"
 
@@ -32,7 +33,10 @@ class SceneryBuilder {
     MeshPtr treeMesh(int kind, int variant) const;
     // The same tree with a few faces, drawn from further away.
     MeshPtr treeLod(int kind, int variant) const;
+    // A point of the ground as the terrain's grid draws it, for a tree to stand on.
+    Vector3 drawnGround(float u, float d) const;
     const RouteTerrain& terrain_;
+    TerrainBuilder ground_;
     const TrackLayout& layout_;
     const RouteData& data_;
     Noise noise_;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace velmora;
 using namespace velmora::authoring;
@@ -341,6 +342,49 @@ TYPED_TEST(RouteWorldTest, EnvironmentPiecesAndTheirSceneryKeepOffTheTrack) {
         }
     }
     EXPECT_GT(checked, 50);
+}
+
+// Height of the drawn ground under (x, z): the terrain pieces' triangles, not the height function
+// they sample.
+std::optional<float> drawnGround(const std::vector<MeshRenderer*>& pieces, float x, float z) {
+    for (MeshRenderer* r : pieces) {
+        Bounds b = r->worldBounds();
+        if (x < b.min.x || x > b.max.x || z < b.min.z || z > b.max.z) continue;
+        const Mesh& m = *r->mesh;
+        for (size_t k = 0; k + 2 < m.indices.size(); k += 3) {
+            Vector3 a = m.positions[m.indices[k]], c1 = m.positions[m.indices[k + 1]],
+                    c2 = m.positions[m.indices[k + 2]];
+            float det = (c1.x - a.x) * (c2.z - a.z) - (c2.x - a.x) * (c1.z - a.z);
+            if (std::abs(det) < 1e-9f) continue;
+            float u = ((x - a.x) * (c2.z - a.z) - (c2.x - a.x) * (z - a.z)) / det;
+            float v = ((c1.x - a.x) * (z - a.z) - (x - a.x) * (c1.z - a.z)) / det;
+            if (u < 0 || v < 0 || u + v > 1) continue;
+            return a.y + u * (c1.y - a.y) + v * (c2.y - a.y);
+        }
+    }
+    return std::nullopt;
+}
+
+TYPED_TEST(RouteWorldTest, TreesStandOnTheDrawnGround) {
+    std::vector<MeshRenderer*> pieces = this->environment->transform.Find("Terrain")
+                                            ->gameObject()
+                                            ->template GetComponentsInChildren<MeshRenderer>(true);
+    int checked = 0;
+    for (const char* group : {"Trees", "High Detail"}) {
+        std::vector<MeshRenderer*> trees = this->environment->transform.Find(group)
+                                               ->gameObject()
+                                               ->template GetComponentsInChildren<MeshRenderer>(true);
+        for (size_t i = 0; i < trees.size(); i += 97) {
+            Vector3 p = trees[i]->transform().position();
+            std::optional<float> ground = drawnGround(pieces, p.x, p.z);
+            if (!ground) continue;
+            // A little sunk, never floating: the trunk reaches further into the ground.
+            EXPECT_LT(p.y, *ground + 0.01f) << group << " tree at " << p.x << ", " << p.z;
+            EXPECT_GT(p.y, *ground - 0.5f) << group << " tree at " << p.x << ", " << p.z;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 40);
 }
 
 TYPED_TEST(RouteWorldTest, SceneHasTheNamedObjectsTheDriveFinds) {
