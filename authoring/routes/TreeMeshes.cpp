@@ -275,7 +275,7 @@ constexpr Shape kShapes[TreeKinds] = {
 const Leaves kLeaves[TreeKinds] = {
     {Color::bytes(158, 166, 118), Color::bytes(70, 82, 56)}, // olive: silvery
     {Color::bytes(96, 122, 66), Color::bytes(32, 48, 30)},   // holm oak: dark, dense
-    {Color::bytes(66, 104, 66), Color::bytes(20, 38, 26)},   // spruce
+    {Color::bytes(80, 122, 72), Color::bytes(22, 40, 28)},   // spruce
     {Color::bytes(124, 162, 74), Color::bytes(40, 66, 32)},  // broadleaf
     {Color::bytes(130, 160, 82), Color::bytes(54, 76, 42)},  // larch: light
     {Color::bytes(116, 140, 72), Color::bytes(46, 62, 36)},  // bush
