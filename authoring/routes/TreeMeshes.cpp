@@ -182,7 +182,7 @@ void pushFace(Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 na, Vector3 nb, 
 
 // One skirt of a conifer: a ragged cone whose tips droop, with a hollow underside.
 void appendSkirt(Mesh& m, float base, float height, float radius, int seg, float droop, uint32_t seed,
-                 const Leaves& l, float low, float high, Vector3 hue) {
+                 const Leaves& l, float low, float high, Vector3 hue, bool underside) {
     const float turn = rnd(seed, 1) * 2 * kPi;
     const Vector3 apex{0, base + height, 0}, inner{0, base + height * 0.3f, 0};
     std::vector<Vector3> ring(static_cast<size_t>(seg)), dir(static_cast<size_t>(seg));
@@ -207,6 +207,7 @@ void appendSkirt(Mesh& m, float base, float height, float radius, int seg, float
         Vector3 nm = glm::normalize(mid + Vector3(0, slope, 0));
         pushFace(m, apex, ring[a], ring[b], nm, na, nb, shadeAt(high, uint32_t(i)),
                  shadeAt(low, uint32_t(i + 20)), shadeAt(low, uint32_t(i + 21)), mid + Vector3(0, slope, 0));
+        if (!underside) continue;
         Color under = shadeAt(low * 0.4f, uint32_t(i + 40));
         Vector3 down = glm::normalize(mid * 0.4f + Vector3(0, -1, 0));
         pushFace(m, inner, ring[b], ring[a], down, down, down, under, under, under, Vector3(0, -1, 0));
@@ -377,7 +378,7 @@ MeshPtr build(int kind, int variant, bool far) {
     case Spruce:
     case Larch: {
         const bool spruce = kind == Spruce;
-        const int tiers = far ? 2 : (spruce ? 5 : 6);
+        const int tiers = far ? 2 : 5;
         appendStem(*m, {0, -TreeMeshes::kTrunkBelow, 0}, {0, shape.trunkTop, 0}, spruce ? 0.28f : 0.22f,
                    spruce ? 0.16f : 0.12f, far ? 3 : 5, kBark);
         const float base0 = shape.crownBottom + (spruce ? 0.5f : 0.25f);
@@ -389,9 +390,10 @@ MeshPtr build(int kind, int variant, bool far) {
             float base = base0 + step * float(k);
             float height = k + 1 == tiers ? top - base : step * (spruce ? 2.0f : 1.8f);
             float radius = radius0 * (1 - 0.8f * f) * (0.92f + 0.16f * r(uint32_t(k)));
-            appendSkirt(*m, base, height, radius, far ? 6 : (spruce ? 8 : 7),
+            // Far off, a tree is only ever seen from above its skirts' hems.
+            appendSkirt(*m, base, height, radius, far ? 5 : (spruce ? 8 : 7),
                         (spruce ? 0.5f : 0.25f) * radius / radius0, seed + uint32_t(k) * 31, l,
-                        0.15f + 0.3f * f, 0.6f + 0.35f * f, hue);
+                        0.15f + 0.3f * f, 0.6f + 0.35f * f, hue, !far);
         }
         break;
     }
