@@ -2,6 +2,7 @@
 
 #include "authoring/mesh/MeshKit.h"
 #include "authoring/mesh/Parallel.h"
+#include "authoring/routes/TreeMeshes.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/world/NightLights.h"
@@ -17,8 +18,6 @@
 
 namespace velmora::authoring {
 namespace {
-
-enum TreeKind { Olive, HolmOak, Spruce, Broadleaf, Larch, Bush, Cypress, TreeKinds };
 
 void addRenderer(GameObject* go, MeshPtr mesh, MaterialPtr material, float cull) {
     auto* r = go->AddComponent<MeshRenderer>();
@@ -129,92 +128,21 @@ MeshPtr churchMesh(int route) {
 } // namespace
 
 SceneryBuilder::SceneryBuilder(const RouteTerrain& terrain)
-    : terrain_(terrain), layout_(terrain.layout()), data_(terrain.layout().data()),
+    : terrain_(terrain), ground_(terrain), layout_(terrain.layout()), data_(terrain.layout().data()),
       noise_(terrain.layout().data().scenery.seed) {}
 
-MeshPtr SceneryBuilder::treeMesh(int kind) const {
-    static std::map<int, MeshPtr> cache;
-    auto found = cache.find(kind);
-    if (found != cache.end()) return found->second;
-    auto m = std::make_shared<Mesh>();
-    const Color bark = Color::bytes(92, 74, 58);
-    switch (kind) {
-    case Olive:
-        m->name = "Olive tree";
-        m->append(*Mesh::cylinder(0.18f, 1.4f, 5, Color::bytes(110, 100, 86)));
-        m->append(*Mesh::sphere(1.7f, 7, Color::bytes(112, 128, 82)), at({0, 2.1f, 0}, {1, 0.7f, 1}));
-        break;
-    case HolmOak:
-        m->name = "Holm oak";
-        m->append(*Mesh::cylinder(0.3f, 2.2f, 5, bark));
-        m->append(*Mesh::sphere(3.2f, 7, Color::bytes(62, 88, 50)), at({0, 3.9f, 0}, {1, 0.75f, 1}));
-        break;
-    case Spruce:
-        m->name = "Spruce";
-        m->append(*Mesh::cylinder(0.25f, 2.0f, 5, bark));
-        m->append(*Mesh::cone(2.6f, 6.0f, 7, Color::bytes(40, 70, 44)), at({0, 1.6f, 0}));
-        m->append(*Mesh::cone(2.0f, 5.5f, 7, Color::bytes(44, 78, 48)), at({0, 4.6f, 0}));
-        m->append(*Mesh::cone(1.3f, 5.0f, 7, Color::bytes(48, 84, 50)), at({0, 7.6f, 0}));
-        break;
-    case Broadleaf:
-        m->name = "Broadleaf tree";
-        m->append(*Mesh::cylinder(0.3f, 3.0f, 5, bark));
-        m->append(*Mesh::sphere(3.4f, 8, Color::bytes(78, 116, 52)), at({0, 5.6f, 0}, {1, 0.9f, 1}));
-        m->append(*Mesh::sphere(2.4f, 7, Color::bytes(88, 126, 58)), at({1.2f, 7.4f, 0.6f}));
-        break;
-    case Larch:
-        m->name = "Larch";
-        m->append(*Mesh::cylinder(0.22f, 2.5f, 5, bark));
-        m->append(*Mesh::cone(1.9f, 11.0f, 7, Color::bytes(70, 104, 56)), at({0, 2.0f, 0}));
-        break;
-    case Bush:
-        m->name = "Bush";
-        m->append(*Mesh::sphere(1.0f, 6, Color::bytes(84, 104, 58)), at({0, 0.5f, 0}, {1.3f, 0.8f, 1.1f}));
-        break;
-    case Cypress:
-        m->name = "Cypress";
-        m->append(*Mesh::cylinder(0.2f, 1.0f, 5, bark));
-        m->append(*Mesh::cone(1.1f, 9.0f, 7, Color::bytes(44, 66, 40)), at({0, 0.8f, 0}));
-        break;
-    }
-    m->touch();
-    cache[kind] = m;
-    return m;
+MeshPtr SceneryBuilder::treeMesh(int kind, int variant) const {
+    return TreeMeshes::near(kind, variant);
 }
 
-MeshPtr SceneryBuilder::treeLod(int kind) const {
-    static std::map<int, MeshPtr> cache;
-    auto found = cache.find(kind);
-    if (found != cache.end()) return found->second;
-    // Crowns only, with a handful of faces: from 150 m the trunk is a pixel wide.
-    auto m = std::make_shared<Mesh>();
-    m->name = treeMesh(kind)->name + " far";
-    switch (kind) {
-    case Olive:
-        m->append(*Mesh::sphere(1.7f, 4, Color::bytes(112, 128, 82)), at({0, 2.1f, 0}, {1, 0.7f, 1}));
-        break;
-    case HolmOak:
-        m->append(*Mesh::sphere(3.2f, 4, Color::bytes(62, 88, 50)), at({0, 3.9f, 0}, {1, 0.75f, 1}));
-        break;
-    case Spruce:
-        m->append(*Mesh::cone(2.6f, 12.0f, 4, Color::bytes(42, 74, 46)), at({0, 1.0f, 0}));
-        break;
-    case Broadleaf:
-        m->append(*Mesh::sphere(3.6f, 4, Color::bytes(80, 118, 54)), at({0, 6.0f, 0}, {1, 0.9f, 1}));
-        break;
-    case Larch:
-        m->append(*Mesh::cone(1.9f, 12.0f, 4, Color::bytes(70, 104, 56)), at({0, 1.0f, 0}));
-        break;
-    case Bush:
-        m->append(*Mesh::sphere(1.0f, 4, Color::bytes(84, 104, 58)), at({0, 0.5f, 0}, {1.3f, 0.8f, 1.1f}));
-        break;
-    case Cypress:
-        m->append(*Mesh::cone(1.1f, 9.8f, 4, Color::bytes(44, 66, 40)));
-        break;
-    }
-    m->touch();
-    cache[kind] = m;
-    return m;
+MeshPtr SceneryBuilder::treeLod(int kind, int variant) const {
+    return TreeMeshes::far(kind, variant);
+}
+
+Vector3 SceneryBuilder::drawnGround(float u, float d) const {
+    Vector3 p = terrain_.flatPoint(u, d);
+    p.y = ground_.drawnHeight(u, d);
+    return p;
 }
 
 bool SceneryBuilder::freeGround(float u, float d, float margin) const {
@@ -236,14 +164,16 @@ bool SceneryBuilder::freeGround(float u, float d, float margin) const {
     return true;
 }
 
-void SceneryBuilder::placeTree(GameObject* parent, int kind, Vector3 ground, float scale, float yaw) const {
+void SceneryBuilder::placeTree(GameObject* parent, int kind, int variant, Vector3 ground, float scale,
+                               float yaw) const {
     GameObject* go = GameObject::Create("Tree", parent);
-    go->transform.setPosition(ground - Vector3(0, 0.2f, 0));
+    // The trunk reaches below the ground, so the tree may stand a little low on a slope.
+    go->transform.setPosition(ground - Vector3(0, 0.15f, 0));
     go->transform.setLocalEulerAngles({0, yaw, 0});
     go->transform.setLocalScale(Vector3(scale));
-    addRenderer(go, treeMesh(kind), treeMaterial(), kind == Bush ? 250 : 520);
+    addRenderer(go, treeMesh(kind, variant), treeMaterial(), kind == Bush ? 250 : 520);
     auto* r = go->GetComponent<MeshRenderer>();
-    r->lodMesh = treeLod(kind);
+    r->lodMesh = treeLod(kind, variant);
     r->lodDistance = 140;
 }
 
@@ -257,7 +187,7 @@ GameObject* SceneryBuilder::buildTrees(GameObject* parent) const {
     // cells are looked at side by side; the trees are planted afterwards, in order.
     const float cell = 13.0f;
     struct Tree {
-        int kind;
+        int kind, variant;
         Vector3 ground;
         float scale, yaw;
     };
@@ -303,12 +233,15 @@ GameObject* SceneryBuilder::buildTrees(GameObject* parent) const {
                 }
             }
             if (kind < 0 || !freeGround(ju, jd, 9)) continue;
-            rows[row].push_back({kind, terrain_.point(ju, jd), scale, 360 * noise_.cell(int(u), int(d), 5)});
+            int variant = std::min(TreeMeshes::kVariants - 1,
+                                   int(noise_.cell(int(u), int(d), 6) * float(TreeMeshes::kVariants)));
+            rows[row].push_back(
+                {kind, variant, drawnGround(ju, jd), scale, 360 * noise_.cell(int(u), int(d), 5)});
         }
     });
     for (const auto& row : rows)
         for (const Tree& t : row)
-            placeTree(root, t.kind, t.ground, t.scale, t.yaw);
+            placeTree(root, t.kind, t.variant, t.ground, t.scale, t.yaw);
     return root;
 }
 
@@ -430,12 +363,13 @@ GameObject* SceneryBuilder::buildHighDetail(GameObject* parent) const {
             if (!freeGround(ju, jd, 6)) continue;
             int kind =
                 r < 0.09f ? Bush : (style == "olive" ? Olive : (style == "mixed" ? Broadleaf : Spruce));
-            rows[row].push_back({kind, terrain_.point(ju, jd), r});
+            rows[row].push_back({kind, drawnGround(ju, jd), r});
         }
     });
     for (const auto& row : rows)
         for (const Plant& p : row)
-            placeTree(root, p.kind, p.ground, 0.7f + 5 * p.r, 360 * p.r * 7);
+            placeTree(root, p.kind, int(p.r * 100) % TreeMeshes::kVariants, p.ground, 0.7f + 5 * p.r,
+                      360 * p.r * 7);
     return root;
 }
 

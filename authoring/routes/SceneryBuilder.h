@@ -4,6 +4,7 @@
 // the dense extras near the track. Every tree and house is its own object drawing one of a few
 // shared meshes, so the renderer draws them instanced.
 #include "authoring/routes/RouteTerrain.h"
+#include "authoring/routes/TerrainBuilder.h"
 
 #include "engine/render/Mesh.h"
 
@@ -28,11 +29,14 @@ class SceneryBuilder {
 
   private:
     // A tree standing on `ground` (a point of the terrain).
-    void placeTree(GameObject* parent, int kind, Vector3 ground, float scale, float yaw) const;
-    MeshPtr treeMesh(int kind) const;
+    void placeTree(GameObject* parent, int kind, int variant, Vector3 ground, float scale, float yaw) const;
+    MeshPtr treeMesh(int kind, int variant) const;
     // The same tree with a few faces, drawn from further away.
-    MeshPtr treeLod(int kind) const;
+    MeshPtr treeLod(int kind, int variant) const;
+    // A point of the ground as the terrain's grid draws it, for a tree to stand on.
+    Vector3 drawnGround(float u, float d) const;
     const RouteTerrain& terrain_;
+    TerrainBuilder ground_;
     const TrackLayout& layout_;
     const RouteData& data_;
     Noise noise_;

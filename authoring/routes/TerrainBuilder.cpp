@@ -20,7 +20,7 @@ constexpr float kColumns[] = {0,   2,   5,   9,   14,  21,  30,  42,  58,   80,
 constexpr int kNearColumns = 12; // up to 150 m out: the near pieces
 } // namespace
 
-TerrainBuilder::TerrainBuilder(const RouteTerrain& terrain) : terrain_(terrain) {}
+TerrainBuilder::TerrainBuilder(const RouteTerrain& terrain) : terrain_(terrain), rows_(rows()) {}
 
 std::vector<float> TerrainBuilder::rows() const {
     const Alignment& line = terrain_.layout().alignment();
@@ -41,6 +41,55 @@ std::vector<float> TerrainBuilder::rows() const {
     return rows;
 }
 
+std::vector<float> TerrainBuilder::columnsAt(float u) const {
+    constexpr int nc = int(sizeof(kColumns) / sizeof(kColumns[0]));
+    const TrackLayout& layout = terrain_.layout();
+    std::vector<float> d;
+    float left = layout.corridorLeft(u), right = layout.corridorRight(u);
+    for (int i = nc - 1; i >= 0; --i)
+        d.push_back(left - kColumns[i]);
+    d.push_back((left + right) * 0.5f);
+    for (int i = 0; i < nc; ++i)
+        d.push_back(right + kColumns[i]);
+    return d;
+}
+
+float TerrainBuilder::drawnHeight(float u, float d) const {
+    const std::vector<float>& us = rows_;
+    if (us.size() < 2 || u <= us.front() || u >= us.back()) return terrain_.height(u, d);
+    size_t r = size_t(std::upper_bound(us.begin(), us.end(), u) - us.begin()) - 1;
+    r = std::min(r, us.size() - 2);
+    const std::vector<float> a = columnsAt(us[r]), b = columnsAt(us[r + 1]);
+    const float s = (u - us[r]) / (us[r + 1] - us[r]);
+    // The column pair around d, its offsets eased between the two rows.
+    size_t c = 0;
+    while (c + 2 < a.size() && a[c + 1] + (b[c + 1] - a[c + 1]) * s < d)
+        ++c;
+    const float d0 = a[c] + (b[c] - a[c]) * s, d1 = a[c + 1] + (b[c + 1] - a[c + 1]) * s;
+    if (d <= d0 && c == 0) return terrain_.height(u, d);
+    if (d >= d1 && c + 2 == a.size()) return terrain_.height(u, d);
+    // The cell's corners as the grid places them, and the point in world space; the grid splits
+    // the cell along the diagonal from (row, column + 1) to (row + 1, column).
+    const Vector3 p00 = terrain_.point(us[r], a[c]), p01 = terrain_.point(us[r], a[c + 1]);
+    const Vector3 p10 = terrain_.point(us[r + 1], b[c]), p11 = terrain_.point(us[r + 1], b[c + 1]);
+    const Vector3 w = terrain_.flatPoint(u, d);
+    auto onPlane = [&](Vector3 o, Vector3 e1, Vector3 e2, float& inside) {
+        float det = e1.x * e2.z - e2.x * e1.z;
+        if (std::abs(det) < 1e-9f) {
+            inside = -1e9f;
+            return o.y;
+        }
+        float x = w.x - o.x, z = w.z - o.z;
+        float k1 = (x * e2.z - e2.x * z) / det, k2 = (e1.x * z - x * e1.z) / det;
+        inside = std::min({k1, k2, 1 - k1 - k2});
+        return o.y + k1 * e1.y + k2 * e2.y;
+    };
+    float in1 = 0, in2 = 0;
+    float h1 = onPlane(p00, p10 - p00, p01 - p00, in1);
+    float h2 = onPlane(p11, p01 - p11, p10 - p11, in2);
+    return in1 >= in2 ? h1 : h2;
+}
+
 GameObject* TerrainBuilder::build(GameObject* parent) const {
     GameObject* root = GameObject::Create("Terrain", parent);
     auto material = vertexColourMaterial("Terrain");
@@ -48,17 +97,7 @@ GameObject* TerrainBuilder::build(GameObject* parent) const {
     const RouteData& data = layout.data();
     std::vector<float> us = rows();
     constexpr int nc = int(sizeof(kColumns) / sizeof(kColumns[0]));
-    // Column offsets of one row: far left ... corridor ... far right.
-    auto columns = [&](float u) {
-        std::vector<float> d;
-        float left = layout.corridorLeft(u), right = layout.corridorRight(u);
-        for (int i = nc - 1; i >= 0; --i)
-            d.push_back(left - kColumns[i]);
-        d.push_back((left + right) * 0.5f);
-        for (int i = 0; i < nc; ++i)
-            d.push_back(right + kColumns[i]);
-        return d;
-    };
+    auto columns = [&](float u) { return columnsAt(u); };
     const int width = 2 * nc + 1;
     // The groups of columns each piece spans: far left, near, far right (sharing border columns).
     const int groups[3][2] = {

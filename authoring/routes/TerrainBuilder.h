@@ -33,6 +33,16 @@ class TerrainBuilder {
   private:
     std::vector<float> rows() const;
     const RouteTerrain& terrain_;
+
+  public:
+    // Height of the ground as the grid draws it at (u, d): what scenery stands on, which far from
+    // the line lies up to metres off the height function between the grid's coarse columns.
+    float drawnHeight(float u, float d) const;
+
+  private:
+    // Sideways offsets of one row's columns, far left to far right.
+    std::vector<float> columnsAt(float u) const;
+    std::vector<float> rows_;
 };
 
 } // namespace velmora::authoring

@@ -1,5 +1,6 @@
 #include "authoring/routes/TrackSplines.h"
 
+#include "authoring/routes/SplineItemPlacement.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/spline/Spline.h"
@@ -12,13 +13,38 @@ namespace velmora::authoring {
 
 TrackSplines::TrackSplines(const RouteData& data, const TrackLayout& layout) : data_(data), layout_(layout) {}
 
+bool TrackSplines::fixedOffset(int track, float fromU, int direction, float reach, float& across) const {
+    across = layout_.offset(track, fromU);
+    if (track == 0 || across == 0) return false;
+    for (float s = 0; s <= reach + kPointSpacing; s += 2)
+        if (std::abs(layout_.offset(track, fromU + float(direction) * s) - across) > 1e-4f) return false;
+    return true;
+}
+
 void TrackSplines::fit(Spline& spline, int track, float fromU, int direction, float length) const {
+    // A track that keeps one distance from direction 0's all along is laid out beside that
+    // track's own spline (run the same way); one that swings out follows its offsets directly.
+    float across = 0;
+    const bool beside = fixedOffset(track, fromU, direction, length * 1.05f + 50, across);
+    Spline line;
     auto place = [&](float reach) {
-        spline.controlPoints.clear();
+        std::vector<Vector3> points;
         for (float s = 0; s < reach - kPointSpacing * 0.3f; s += kPointSpacing)
-            spline.controlPoints.push_back(layout_.point(track, fromU + float(direction) * s));
-        spline.controlPoints.push_back(layout_.point(track, fromU + float(direction) * reach));
-        spline.Build();
+            points.push_back(layout_.point(beside ? 0 : track, fromU + float(direction) * s));
+        points.push_back(layout_.point(beside ? 0 : track, fromU + float(direction) * reach));
+        spline.controlPoints = points;
+        if (!beside) {
+            spline.Build();
+            return;
+        }
+        line.controlPoints = std::move(points);
+        line.Build();
+        SplineItemPlacement placement;
+        placement.sourceSpline = &line;
+        placement.resultSpline = &spline;
+        // The follower's right is the line's +x side when it runs along growing u.
+        placement.ofset = float(direction) * across;
+        placement.setObjects();
     };
     // Move the end along the track until the built length matches, then trim along the end
     // tangent for the last millimetres.

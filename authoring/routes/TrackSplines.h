@@ -26,8 +26,13 @@ class TrackSplines {
     GameObject* buildAi() const;
 
     // Control points of a track (TrackLayout's numbering) from `fromU` running `direction` (+1/-1), fitted so
-    // that the built spline is `length` long. Public for tests.
+    // that the built spline is `length` long. Public for tests. A track at one fixed distance from
+    // direction 0's over the whole stretch is placed beside direction 0's spline by
+    // SplineItemPlacement::setObjects.
     void fit(Spline& spline, int track, float fromU, int direction, float length) const;
+    // Whether `track` keeps one offset from the line (`across`, metres to its +x side) from `fromU`
+    // for `reach` metres running `direction`.
+    bool fixedOffset(int track, float fromU, int direction, float reach, float& across) const;
 
   private:
     GameObject* group(const char* name, int count, const std::function<void(int, Spline&)>& fill) const;

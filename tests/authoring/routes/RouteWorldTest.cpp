@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace velmora;
 using namespace velmora::authoring;
@@ -79,6 +80,35 @@ TYPED_TEST(RouteWorldTest, MainSplinesHaveTheTablesLengths) {
         EXPECT_TRUE(s->initialized());
         EXPECT_NEAR(s->Length(), kSplineLength[route][dir], 0.01f) << "direction " << dir;
     }
+}
+
+TYPED_TEST(RouteWorldTest, SecondTrackRunsAtItsSpacingBesideTheFirstOnTheLaidRails) {
+    RouteWorld& b = *this->built;
+    const RouteData& data = b.data();
+    const Alignment& line = b.alignment();
+    const TrackLayout& layout = b.layout();
+    // Direction 1's track on double-track routes; the other trains' track of a single-track line
+    // where it keeps its distance (AI spline 0 ends before the island platform swings it out).
+    Spline* s = data.tracks == 2 ? this->spline("Main Spline Group", 1) : this->spline("AI Spline Group", 0);
+    const int track = data.tracks == 2 ? 1 : 2;
+    const float from = data.tracks == 2 ? data.spline1Start : data.aiSegments[0].from;
+    const float direction = data.tracks == 2 ? -1.0f : float(data.aiSegments[0].direction);
+    const float spacing = data.tracks == 2 ? float(data.neighbourSide) * data.trackSpacing : data.aiOffset;
+    ASSERT_NE(s, nullptr);
+    int checked = 0;
+    for (float m = 0; m < s->Length(); m += 10) {
+        Vector3 p = s->GetPositionAtDistance(m);
+        float guess = from + direction * m;
+        Vector2 ud = line.project(p, guess, 120);
+        // The spline lies the spacing off the line, over the rails the track builder laid, at rail
+        // height; between control points 20 m apart the curve strays a few centimetres where a
+        // curve of the line begins.
+        EXPECT_NEAR(ud.y, spacing, 0.06f) << "at " << m << " m";
+        EXPECT_NEAR(ud.y, layout.offset(track, ud.x), 0.06f) << "at " << m << " m";
+        EXPECT_NEAR(p.y, line.point(ud.x).y, 0.03f) << "at " << m << " m";
+        ++checked;
+    }
+    EXPECT_GT(checked, 400);
 }
 
 TYPED_TEST(RouteWorldTest, AiSplinesHaveTheTablesLengths) {
@@ -312,6 +342,49 @@ TYPED_TEST(RouteWorldTest, EnvironmentPiecesAndTheirSceneryKeepOffTheTrack) {
         }
     }
     EXPECT_GT(checked, 50);
+}
+
+// Height of the drawn ground under (x, z): the terrain pieces' triangles, not the height function
+// they sample.
+std::optional<float> drawnGround(const std::vector<MeshRenderer*>& pieces, float x, float z) {
+    for (MeshRenderer* r : pieces) {
+        Bounds b = r->worldBounds();
+        if (x < b.min.x || x > b.max.x || z < b.min.z || z > b.max.z) continue;
+        const Mesh& m = *r->mesh;
+        for (size_t k = 0; k + 2 < m.indices.size(); k += 3) {
+            Vector3 a = m.positions[m.indices[k]], c1 = m.positions[m.indices[k + 1]],
+                    c2 = m.positions[m.indices[k + 2]];
+            float det = (c1.x - a.x) * (c2.z - a.z) - (c2.x - a.x) * (c1.z - a.z);
+            if (std::abs(det) < 1e-9f) continue;
+            float u = ((x - a.x) * (c2.z - a.z) - (c2.x - a.x) * (z - a.z)) / det;
+            float v = ((c1.x - a.x) * (z - a.z) - (x - a.x) * (c1.z - a.z)) / det;
+            if (u < 0 || v < 0 || u + v > 1) continue;
+            return a.y + u * (c1.y - a.y) + v * (c2.y - a.y);
+        }
+    }
+    return std::nullopt;
+}
+
+TYPED_TEST(RouteWorldTest, TreesStandOnTheDrawnGround) {
+    std::vector<MeshRenderer*> pieces = this->environment->transform.Find("Terrain")
+                                            ->gameObject()
+                                            ->template GetComponentsInChildren<MeshRenderer>(true);
+    int checked = 0;
+    for (const char* group : {"Trees", "High Detail"}) {
+        std::vector<MeshRenderer*> trees = this->environment->transform.Find(group)
+                                               ->gameObject()
+                                               ->template GetComponentsInChildren<MeshRenderer>(true);
+        for (size_t i = 0; i < trees.size(); i += 97) {
+            Vector3 p = trees[i]->transform().position();
+            std::optional<float> ground = drawnGround(pieces, p.x, p.z);
+            if (!ground) continue;
+            // A little sunk, never floating: the trunk reaches further into the ground.
+            EXPECT_LT(p.y, *ground + 0.01f) << group << " tree at " << p.x << ", " << p.z;
+            EXPECT_GT(p.y, *ground - 0.5f) << group << " tree at " << p.x << ", " << p.z;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 40);
 }
 
 TYPED_TEST(RouteWorldTest, SceneHasTheNamedObjectsTheDriveFinds) {
