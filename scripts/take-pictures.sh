@@ -3,13 +3,14 @@
 # autopilot drives. Every moment is a fixed drive, seed and second, so a run after a change to
 # the world shows the same place again.
 #   scripts/take-pictures.sh [VELMORA] [OUTDIR]   (default build/release/velmora and docs/img)
-# The seconds below were read from `--trace` of the same drives (speed, signalDistance,
+# The seconds below were read from `--trace` of the same drives (speed, signalCounter,
 # doorState, inTunnel) and the log's "AI train N stands at its station" lines; when the routes,
 # the autopilot or the timetable change, check them again and look at every picture.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-VELMORA=${1:-build/release/velmora}
-OUT=${2:-docs/img}
+# Paths given are the caller's; the defaults are the checkout's.
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+VELMORA=$(realpath -m "${1:-$ROOT/build/release/velmora}")
+OUT=$(realpath -m "${2:-$ROOT/docs/img}")
 [ -x "$VELMORA" ] || { echo "no game at $VELMORA: build it first (see docs/RENDERING.md)"; exit 1; }
 mkdir -p "$OUT"
 WORK=$(mktemp -d)
@@ -120,11 +121,14 @@ shot tunnel-route-3 489.8 4 "route=3,train=1,cars=4,from=1,to=6,weather=1,time=2
 # --- An AI train at its platform -------------------------------------------------------------
 # Route 2 the other way, from station 6. AI trains stop 40 m past their line's station marks; the
 # log says "AI train 4 stands at its station on AI line 0, 9337 m along its line at 186 s", at the
-# platform of station 3, beside the player's stop there, which the autopilot leaves at 182 s. At 189 s its doors are
-# open on the platform side, and the orbit view (7), above the player's train as it pulls out
-# on the far track, looks down on the AI train, its open doors and the platform edge.
+# platform of station 3, beside the player's stop there, which the autopilot leaves at 182 s.
+# The orbit view (7) follows the player's train as it pulls out on the far track; a drag down
+# at 186 s lowers it to the platform, and at 189 s it looks across the platform at the AI
+# train's open doors. (With an input script every frame is drawn: this one takes some minutes.)
+printf '186.0 pointer down 640 360\n186.3 pointer move 640 460\n186.6 pointer up\n' >"$WORK/orbit-down.txt"
 shot ai-train-at-platform 189 7 "route=2,train=1,cars=4,from=6,to=1,weather=1,time=2" \
-  "aiTrains >= 1 && speed > 0 && speed < 40 && message == 0 && camCount == -1"
+  "aiTrains >= 1 && speed > 0 && speed < 40 && message == 0 && camCount == -1" \
+  --input-script "$WORK/orbit-down.txt"
 expect_log ai-train-at-platform "stands at its station on AI line 0, 9337 m along its line at 18[4-7] s"
 
 if [ ${#MOVED[@]} -gt 0 ]; then
