@@ -10,6 +10,7 @@
 #include "game/world/Lightning.h"
 #include "game/world/WeatherManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora::game {
@@ -81,6 +82,20 @@ Vector3 BoundsManager::underCover(Vector3 world, float clearance) const {
             return world - box.axis[1] * (y - ceiling);
     }
     return world;
+}
+
+Vector3 BoundsManager::insideTubeOf(Vector3 target, Vector3 camera, float clearance) const {
+    for (const Ref<BoxCollider>& b : bounds) {
+        if (!b || kindOf(b->tag()) != tunnel || !b->ContainsPoint(target)) continue;
+        const OrientedBox box = b->worldBox();
+        const Vector3 d = camera - box.center;
+        const float x = glm::dot(d, box.axis[0]), y = glm::dot(d, box.axis[1]);
+        const float side = std::max(0.0f, box.half.x - clearance), low = -box.half.y + clearance,
+                    high = std::max(low, box.half.y - clearance);
+        return camera + box.axis[0] * (std::clamp(x, -side, side) - x) +
+               box.axis[1] * (std::clamp(y, low, high) - y);
+    }
+    return camera;
 }
 
 void BoundsManager::ReinitBounds(boundStates zone) {

@@ -61,6 +61,9 @@ class BoundsManager : public Component {
     // A point over the floor of a tunnel or a covered station but above its ceiling (inside the
     // hill, on the roof) comes down to `clearance` under the ceiling; any other point stays.
     Vector3 underCover(Vector3 world, float clearance) const;
+    // With `target` in a tunnel, `camera` brought inside that tube's walls and vault (`clearance`
+    // from them); along the tube it stays where it is. Otherwise `camera` as it is.
+    Vector3 insideTubeOf(Vector3 target, Vector3 camera, float clearance) const;
 
   private:
     void setLightning(bool on) const;

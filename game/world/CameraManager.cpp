@@ -337,13 +337,18 @@ void CameraManager::keepUnderCover(Transform& cam) const {
     // The cab has its own roof and the overhead view is meant to look down on the roofs.
     if (camCount == 0 || camCount == 5 || !Game::boundsManager) return;
     const Vector3 at = cam.position();
-    const Vector3 under = Game::boundsManager->underCover(at, kRoofClearance);
-    if (under == at) return;
-    // Keep looking at what the view looked at.
     Transform* target = mouseOrbit.enabled     ? mouseOrbit.Target
                         : smoothFollow.enabled ? smoothFollow.target
                         : smoothLookAt.enabled ? smoothLookAt.target
                                                : nullptr;
+    // In a tunnel a view that rides with the train stays in its tube, not in the rock beside it
+    // (the signal view stands where it stands).
+    Vector3 under = target && camCount != 4
+                        ? Game::boundsManager->insideTubeOf(target->position(), at, kRoofClearance)
+                        : at;
+    under = Game::boundsManager->underCover(under, kRoofClearance);
+    if (under == at) return;
+    // Keep looking at what the view looked at.
     const float reach = target ? std::max(1.0f, glm::length(target->position() - at)) : 10.0f;
     const Vector3 aim = at + cam.forward() * reach;
     cam.setPosition(under);

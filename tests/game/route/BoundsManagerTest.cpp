@@ -367,3 +367,30 @@ TEST_F(BoundsManagerTest, ACameraAboveACoverComesDownUnderItsCeiling) {
         EXPECT_NEAR(got.z, r.expected.z, 1e-4f) << r.what;
     }
 }
+
+// With the train in a tunnel, a view beside it in the rock or above the vault comes inside the
+// tube's walls; along the tube it stays. A train in the open leaves the view alone.
+TEST_F(BoundsManagerTest, AViewOfATrainInATunnelStaysInItsTube) {
+    struct Row {
+        const char* what;
+        Vector3 target, camera, expected;
+    };
+    // The tunnel's box spans x -5..5 and heights -1..7; 0.6 from its sides is x +-4.4, y -0.4..6.4.
+    const Row rows[] = {
+        {"in the rock to the right", {0, 1, 50}, {12, 3, 45}, {4.4f, 3, 45}},
+        {"in the rock to the left and above", {0, 1, 50}, {-9, 11, 50}, {-4.4f, 6.4f, 50}},
+        {"inside the tube already", {0, 1, 50}, {3, 4, 40}, {3, 4, 40}},
+        {"exactly at the clearance", {0, 1, 50}, {4.4f, 6.4f, 50}, {4.4f, 6.4f, 50}},
+        {"ahead along the tube, beyond the portal", {0, 1, 50}, {8, 3, 80}, {4.4f, 3, 80}},
+        {"below the floor", {0, 1, 50}, {0, -3, 50}, {0, -0.4f, 50}},
+        {"the train under the station's roof", {0, 1, 150}, {12, 3, 150}, {12, 3, 150}},
+        {"the train in the open", {0, 1, 100}, {12, 3, 60}, {12, 3, 60}},
+    };
+    start(1);
+    for (const Row& r : rows) {
+        const Vector3 got = zones->insideTubeOf(r.target, r.camera, 0.6f);
+        EXPECT_NEAR(got.x, r.expected.x, 1e-4f) << r.what;
+        EXPECT_NEAR(got.y, r.expected.y, 1e-4f) << r.what;
+        EXPECT_NEAR(got.z, r.expected.z, 1e-4f) << r.what;
+    }
+}
