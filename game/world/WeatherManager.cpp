@@ -106,12 +106,22 @@ void WeatherManager::timeInit(int type) {
     };
     const bool night = timeIndex == 5;
     setSun(t.sunAngle, t.sunIntensity);
+    if (dirLight) dirLight->color = t.sunColor;
     if (t.treeGrey >= 0 && !night) setTreeGrey(t.treeGrey);
     // Clouds dim the day's sun and the trees; night below overrides both.
     const bool dull = weatherIndex >= 0 && weatherIndex <= 5 && kWeatherLooks[weatherIndex].dullSun;
     if (dull) {
-        if (dirLight) dirLight->intensity = kDullSunIntensity;
+        if (dirLight) {
+            dirLight->intensity = kDullSunIntensity;
+            dirLight->color = kCloudSunColor;
+        }
         setTreeGrey(kDullTreeGrey);
+    } else if (t.skyHorizon.a > 0 && RenderSettings::skybox == daySky_ && daySky_) {
+        // A low sun colours the clear sky's horizon and the haze before the far land.
+        RenderSettings::skybox = gradientSky(daySky_, "Evening sky", daySky_->color, t.skyHorizon);
+        Color& haze = RenderSettings::fogColor;
+        haze = Color(haze.r + (t.skyHorizon.r - haze.r) * 0.6f, haze.g + (t.skyHorizon.g - haze.g) * 0.6f,
+                     haze.b + (t.skyHorizon.b - haze.b) * 0.6f, haze.a);
     }
     if (night) {
         setSun(t.sunAngle, t.sunIntensity);

@@ -39,22 +39,28 @@ inline constexpr WeatherLook kWeatherLooks[6] = {
 };
 
 // One row per time of day (1 09:00 ... 5 21:00; row 0 changes nothing). A tree grey of -1 keeps
-// the trees as they are.
+// the trees as they are. The sun's colour and, in clear weather, the sky's horizon give the hour its
+// light: low morning and evening suns are warm, the noon sun white; a horizon alpha of 0 keeps the
+// route's own sky.
 struct TimeLook {
     bool sets;
     float sunAngle; // degrees about x
     float sunIntensity;
     int treeGrey;
+    Color sunColor;
+    Color skyHorizon;
 };
 inline constexpr TimeLook kTimeLooks[6] = {
-    // sets, sun angle, intensity, tree grey
-    {false, 0, 0, -1},      // 0 no effect
-    {true, 45, 0.5f, -1},   // 1 morning 09:00
-    {true, 90, 0.45f, -1},  // 2 noon 12:00
-    {true, 135, 0.55f, -1}, // 3 afternoon 15:00
-    {true, 180, 0.4f, 200}, // 4 evening 18:00
-    {true, -10, 0.4f, 25},  // 5 night 21:00
+    // sets, sun angle, intensity, tree grey, sun colour, clear sky's horizon
+    {false, 0, 0, -1, Color::bytes(255, 255, 255), Color::bytes(0, 0, 0, 0)},         // 0 no effect
+    {true, 45, 0.5f, -1, Color::bytes(255, 238, 214), Color::bytes(0, 0, 0, 0)},      // 1 morning 09:00
+    {true, 90, 0.45f, -1, Color::bytes(255, 255, 255), Color::bytes(0, 0, 0, 0)},     // 2 noon 12:00
+    {true, 135, 0.55f, -1, Color::bytes(255, 246, 230), Color::bytes(0, 0, 0, 0)},    // 3 afternoon 15:00
+    {true, 180, 0.4f, 200, Color::bytes(255, 178, 118), Color::bytes(246, 170, 120)}, // 4 evening 18:00
+    {true, -10, 0.4f, 25, Color::bytes(255, 255, 255), Color::bytes(0, 0, 0, 0)},     // 5 night 21:00
 };
+// Clouds spread the light: the sun behind them is white whatever the hour.
+inline constexpr Color kCloudSunColor = Color::bytes(255, 255, 255);
 
 // Behind clouds (overcast, rain, thunderstorm) by day.
 inline constexpr float kDullSunIntensity = 0.3f;

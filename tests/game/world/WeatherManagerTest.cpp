@@ -80,7 +80,7 @@ class WeatherManagerTest : public gametest::PrefsTest {
     }
 };
 
-enum Sky { Route, Clouds, Night };
+enum Sky { Route, Clouds, Night, Evening };
 
 struct Look {
     int weather, time;
@@ -89,6 +89,7 @@ struct Look {
     float fogDensity; // the haze or the fog
     Color fogColor;
     Sky sky;
+    Color sunColor = Color::bytes(255, 255, 255);
 };
 
 void PrintTo(const Look& l, std::ostream* os) {
@@ -114,6 +115,7 @@ TEST_P(WeatherLookTest, PutsTheWeatherAndTimeIntoTheScene) {
     EXPECT_NEAR(got.y, want.y, 1e-3f) << euler.x;
     EXPECT_NEAR(got.z, want.z, 1e-3f) << euler.x;
     EXPECT_FLOAT_EQ(sun->intensity, e.sunIntensity);
+    EXPECT_EQ(sun->color, e.sunColor);
     EXPECT_EQ(trees->color, Color::bytes(e.treeGrey, e.treeGrey, e.treeGrey, 255));
     EXPECT_EQ(other->color, Color::bytes(10, 200, 30));
     EXPECT_EQ(RenderSettings::ambientLight, Color::bytes(100, 100, 100, 255));
@@ -133,6 +135,11 @@ TEST_P(WeatherLookTest, PutsTheWeatherAndTimeIntoTheScene) {
         EXPECT_EQ(RenderSettings::skybox->emission, kCloudHorizon);
         EXPECT_EQ(RenderSettings::skyKind, SkyKind::Day);
         break;
+    case Evening:
+        EXPECT_EQ(RenderSettings::skybox->color, kRouteZenith);
+        EXPECT_EQ(RenderSettings::skybox->emission, kTimeLooks[4].skyHorizon);
+        EXPECT_EQ(RenderSettings::skyKind, SkyKind::Day);
+        break;
     case Night:
         EXPECT_EQ(RenderSettings::skybox->color, kNightZenith);
         EXPECT_EQ(RenderSettings::skybox->emission, kNightHorizon);
@@ -143,24 +150,32 @@ TEST_P(WeatherLookTest, PutsTheWeatherAndTimeIntoTheScene) {
 
 constexpr float F = 0.008f;
 constexpr float H = kHazeDensity;
+constexpr Color kMorningSun = Color::bytes(255, 238, 214), kAfternoonSun = Color::bytes(255, 246, 230),
+                kEveningSun = Color::bytes(255, 178, 118);
+// The route's haze 60 % of the way to the evening's horizon.
+const Color kEveningHaze(kHaze.r + (kTimeLooks[4].skyHorizon.r - kHaze.r) * 0.6f,
+                         kHaze.g + (kTimeLooks[4].skyHorizon.g - kHaze.g) * 0.6f,
+                         kHaze.b + (kTimeLooks[4].skyHorizon.b - kHaze.b) * 0.6f, kHaze.a);
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWeatherEveryHour, WeatherLookTest,
     ::testing::Values(
         // weather time  sun angle intensity trees  fog density colour  sky
-        Look{1, 1, 45, 0.5f, 255, H, kHaze, Route}, Look{1, 2, 90, 0.45f, 255, H, kHaze, Route},
-        Look{1, 3, 135, 0.55f, 255, H, kHaze, Route}, Look{1, 4, 180, 0.4f, 200, H, kHaze, Route},
+        Look{1, 1, 45, 0.5f, 255, H, kHaze, Route, kMorningSun}, Look{1, 2, 90, 0.45f, 255, H, kHaze, Route},
+        Look{1, 3, 135, 0.55f, 255, H, kHaze, Route, kAfternoonSun},
+        Look{1, 4, 180, 0.4f, 200, H, kEveningHaze, Evening, kEveningSun},
         Look{1, 5, -10, 0.4f, 25, H, kDark, Night}, Look{2, 1, 45, 0.3f, 70, H, kHaze, Clouds},
         Look{2, 2, 90, 0.3f, 70, H, kHaze, Clouds}, Look{2, 3, 135, 0.3f, 70, H, kHaze, Clouds},
         Look{2, 4, 180, 0.3f, 70, H, kHaze, Clouds}, Look{2, 5, -10, 0.4f, 25, H, kDark, Night},
-        Look{3, 1, 45, 0.5f, 255, F, kHaze, Clouds}, Look{3, 2, 90, 0.45f, 255, F, kHaze, Clouds},
-        Look{3, 3, 135, 0.55f, 255, F, kHaze, Clouds}, Look{3, 4, 180, 0.4f, 200, F, kHaze, Clouds},
-        Look{3, 5, -10, 0.4f, 25, F, kDark, Night}, Look{4, 1, 45, 0.3f, 70, H, kHaze, Clouds},
-        Look{4, 2, 90, 0.3f, 70, H, kHaze, Clouds}, Look{4, 3, 135, 0.3f, 70, H, kHaze, Clouds},
-        Look{4, 4, 180, 0.3f, 70, H, kHaze, Clouds}, Look{4, 5, -10, 0.4f, 25, H, kDark, Night},
-        Look{5, 1, 45, 0.3f, 70, H, kHaze, Clouds}, Look{5, 2, 90, 0.3f, 70, H, kHaze, Clouds},
-        Look{5, 3, 135, 0.3f, 70, H, kHaze, Clouds}, Look{5, 4, 180, 0.3f, 70, H, kHaze, Clouds},
-        Look{5, 5, -10, 0.4f, 25, H, kDark, Night}));
+        Look{3, 1, 45, 0.5f, 255, F, kHaze, Clouds, kMorningSun},
+        Look{3, 2, 90, 0.45f, 255, F, kHaze, Clouds},
+        Look{3, 3, 135, 0.55f, 255, F, kHaze, Clouds, kAfternoonSun},
+        Look{3, 4, 180, 0.4f, 200, F, kHaze, Clouds, kEveningSun}, Look{3, 5, -10, 0.4f, 25, F, kDark, Night},
+        Look{4, 1, 45, 0.3f, 70, H, kHaze, Clouds}, Look{4, 2, 90, 0.3f, 70, H, kHaze, Clouds},
+        Look{4, 3, 135, 0.3f, 70, H, kHaze, Clouds}, Look{4, 4, 180, 0.3f, 70, H, kHaze, Clouds},
+        Look{4, 5, -10, 0.4f, 25, H, kDark, Night}, Look{5, 1, 45, 0.3f, 70, H, kHaze, Clouds},
+        Look{5, 2, 90, 0.3f, 70, H, kHaze, Clouds}, Look{5, 3, 135, 0.3f, 70, H, kHaze, Clouds},
+        Look{5, 4, 180, 0.3f, 70, H, kHaze, Clouds}, Look{5, 5, -10, 0.4f, 25, H, kDark, Night}));
 
 // The forced weather and time beat the scenario's and the menu's; without them each drive type
 // reads its own source.
