@@ -81,13 +81,14 @@ float CameraManager::wheelZoom(float fov, float notches) {
 }
 
 Vector3 CameraManager::signalViewPoint(Vector3 signal, Vector3 towardsTrain, Vector3 outward) {
-    // Seven metres beyond the signal, four out from the line, three up: the train comes towards
-    // the camera past the signal.
+    // Twelve metres before the signal, four out from the line, three up: the camera watches the
+    // train come, and turning after it as it passes, looks at the signal's lit face (from beyond
+    // the signal it would see the back of the head).
     Vector3 f = flat(towardsTrain);
     if (f == Vector3(0)) f = {0, 0, 1};
     Vector3 out = flat(outward - f * glm::dot(outward, f));
     if (out == Vector3(0)) out = {f.z, 0, -f.x};
-    return signal - f * 7.0f + out * 4.0f + Vector3(0, 3, 0);
+    return signal + f * 12.0f + out * 4.0f + Vector3(0, 3, 0);
 }
 
 void CameraManager::Initialize() {

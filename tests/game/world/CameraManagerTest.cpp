@@ -160,15 +160,15 @@ TEST_F(CameraDriveTest, TheFollowStandsBehindItsTargetAtItsHeightAndEasesCurves)
     EXPECT_NEAR(cam->transform.position().x, -12, 0.1f);
 }
 
-TEST(CameraRules, TheSignalViewStandsBeyondItsSignalOutFromTheLine) {
+TEST(CameraRules, TheSignalViewStandsBeforeItsSignalOutFromTheLine) {
     struct Row {
         Vector3 towardsTrain, outward, offset;
     };
     const Row rows[] = {
-        {{0, 0, -1}, {1, 0, 0}, {4, 3, 7}},     // the train comes from -z; the signal on the +x side
-        {{0, 0, -1}, {-1, 0, 0}, {-4, 3, 7}},   // the other side
-        {{1, 0, 0}, {0, 0, 1}, {-7, 3, 4}},     // along x
-        {{0, 0, -50}, {2, 5, 0.3f}, {4, 3, 7}}, // lengths, heights and skew do not count
+        {{0, 0, -1}, {1, 0, 0}, {4, 3, -12}},     // the train comes from -z; the signal on the +x side
+        {{0, 0, -1}, {-1, 0, 0}, {-4, 3, -12}},   // the other side
+        {{1, 0, 0}, {0, 0, 1}, {12, 3, 4}},       // along x
+        {{0, 0, -50}, {2, 5, 0.3f}, {4, 3, -12}}, // lengths, heights and skew do not count
     };
     for (const Row& r : rows) {
         const Vector3 at =
@@ -237,11 +237,12 @@ TEST_F(CameraDriveTest, EachViewStandsWhereItsRulesPutIt) {
     show(4);
     Signal* s = Game::signalManager->routeSignal[size_t(Game::signalManager->signalCounter)].get();
     ASSERT_TRUE(s);
-    EXPECT_NEAR(glm::length(cam().position() - s->transform().position()), std::sqrt(16.0f + 9 + 49), 1e-3f);
+    EXPECT_NEAR(glm::length(cam().position() - s->transform().position()), std::sqrt(16.0f + 9 + 144), 1e-3f);
     EXPECT_GT(glm::dot(cam().forward(), glm::normalize(car.position() - cam().position())), 0.999f);
-    // Beyond the signal as the train sees it: further from the train than the signal.
-    EXPECT_GT(glm::length(cam().position() - car.position()),
-              glm::length(s->transform().position() - car.position()) + 5);
+    // Before the signal as the train sees it, on the side its lit face looks to: nearer the train
+    // than the signal.
+    EXPECT_LT(glm::length(cam().position() - car.position()),
+              glm::length(s->transform().position() - car.position()) - 10);
 
     show(-1);
     EXPECT_NEAR(glm::length(cam().position() - car.position()), 15, 1e-3f);
