@@ -29,6 +29,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 using namespace velmora;
@@ -127,11 +128,27 @@ BENCHMARK(BM_RouteSceneLogic)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The route scene's frame in software GL at 1280x720, 20 s into a drive in the cab view,
 // against an empty frame (clear and present) of the same run.
-static double timedFrame() {
+static double cpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+static double mainThreadCpu = 0; // of the frames timed with a `cpuMs`
+
+// Wall milliseconds of one frame; `cpu` gets the CPU time of all the process's threads in it
+// (software GL's own threads included), which a busy machine changes less than the wall time.
+static double timedFrame(double* cpu = nullptr) {
+    const double c0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID), m0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
     auto t0 = std::chrono::steady_clock::now();
     Engine::instance().tick(1.0f / 30.0f);
     glFinish();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double wall =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (cpu) {
+        *cpu += cpuMs(CLOCK_PROCESS_CPUTIME_ID) - c0;
+        mainThreadCpu += cpuMs(CLOCK_THREAD_CPUTIME_ID) - m0;
+    }
+    return wall;
 }
 
 // The offscreen GL engine and a quick drive `quick` started on it with the autopilot, run until
@@ -169,13 +186,15 @@ static int uiDrawCalls() {
 // The frames of the route scene, then of an empty scene (one camera clearing to a colour) in the
 // same run: the counters every drawn-frame benchmark reports.
 static void timeSceneAgainstEmpty(benchmark::State& state, int frames) {
-    double sceneMs = 0, emptyMs = 0;
+    double sceneMs = 0, emptyMs = 0, sceneCpu = 0, emptyCpu = 0;
     for (auto _ : state) {
-        sceneMs = 0;
+        sceneMs = sceneCpu = mainThreadCpu = 0;
         for (int i = 0; i < frames; ++i)
-            sceneMs += timedFrame();
+            sceneMs += timedFrame(&sceneCpu);
         sceneMs /= frames;
+        sceneCpu /= frames;
     }
+    const double sceneMainCpu = mainThreadCpu / frames;
     const RenderStats st = RenderSystem::current()->stats();
     const int ui = uiDrawCalls();
     SceneManager::resetStatics();
@@ -184,11 +203,15 @@ static void timeSceneAgainstEmpty(benchmark::State& state, int frames) {
     cam->clearFlags = CameraClear::SolidColor;
     timedFrame();
     for (int i = 0; i < frames; ++i)
-        emptyMs += timedFrame();
+        emptyMs += timedFrame(&emptyCpu);
     emptyMs /= frames;
+    emptyCpu /= frames;
     state.counters["scene_ms"] = sceneMs;
     state.counters["empty_ms"] = emptyMs;
     state.counters["frame_ratio"] = emptyMs > 0 ? sceneMs / emptyMs : 0;
+    state.counters["scene_cpu_ms"] = sceneCpu;
+    state.counters["main_cpu_ms"] = sceneMainCpu;
+    state.counters["cpu_ratio"] = emptyCpu > 0 ? sceneCpu / emptyCpu : 0;
     state.counters["draw_calls"] = st.drawCalls + ui;
     state.counters["draw_calls_3d"] = st.drawCalls;
     state.counters["triangles"] = double(st.triangles);
