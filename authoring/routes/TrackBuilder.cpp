@@ -80,18 +80,41 @@ GameObject* TrackBuilder::build(GameObject* parent) const {
         bed->name = name + " ballast";
         pc.bed = bed;
 
+        // The track's meshes stay for the whole drive: each is made at its final size rather than
+        // grown (a grown vector keeps up to twice the room it needs).
         auto rails = std::make_shared<Mesh>();
         rails->name = name + " rails";
+        std::vector<MeshPtr> strips;
         for (float x : {-kGaugeHalf, kGaugeHalf}) {
-            rails->append(*Mesh::extrude(railSides(x), frames, rust, false, 0.1f));
-            rails->append(
-                *Mesh::extrude({{x + 0.036f, 0.001f}, {x - 0.036f, 0.001f}}, frames, steel, false, 0.1f));
+            strips.push_back(Mesh::extrude(railSides(x), frames, rust, false, 0.1f));
+            strips.push_back(
+                Mesh::extrude({{x + 0.036f, 0.001f}, {x - 0.036f, 0.001f}}, frames, steel, false, 0.1f));
         }
+        size_t railVertices = 0, railIndices = 0;
+        for (const MeshPtr& m : strips) {
+            railVertices += m->positions.size();
+            railIndices += m->indices.size();
+        }
+        rails->positions.reserve(railVertices);
+        rails->normals.reserve(railVertices);
+        rails->colors.reserve(railVertices);
+        rails->uvs.reserve(railVertices);
+        rails->indices.reserve(railIndices);
+        for (const MeshPtr& m : strips)
+            rails->append(*m);
         pc.rails = rails;
 
         auto ties = std::make_shared<Mesh>();
         ties->name = name + " sleepers";
-        for (float u = std::ceil(u0 / kSleeperSpacing) * kSleeperSpacing; u < u1; u += kSleeperSpacing) {
+        const float firstTie = std::ceil(u0 / kSleeperSpacing) * kSleeperSpacing;
+        size_t tieCount = 0;
+        for (float u = firstTie; u < u1; u += kSleeperSpacing)
+            ++tieCount;
+        ties->positions.reserve(tieCount * 12);
+        ties->normals.reserve(tieCount * 12);
+        ties->colors.reserve(tieCount * 12);
+        ties->indices.reserve(tieCount * 18);
+        for (float u = firstTie; u < u1; u += kSleeperSpacing) {
             Vector3 c = layout_.point(track, u);
             Vector3 t = line.tangent(u), r = line.right(u), up{0, 1, 0};
             Vector3 hw = r * 1.3f, hd = t * 0.13f;

@@ -156,25 +156,16 @@ void RenderQueue::collectLights(CameraFrame& f, uint32_t layerMasks[32]) {
     }
 }
 
-const Matrix4& RenderQueue::worldMatrix(const Transform& t) {
-    auto found = parentWorld_.find(&t);
-    if (found != parentWorld_.end()) return found->second;
-    Transform* parent = t.parent();
-    Matrix4 m = parent ? worldMatrix(*parent) * t.localMatrix() : t.localMatrix();
-    return parentWorld_.emplace(&t, m).first->second;
-}
-
 void RenderQueue::gather() {
     items_.clear();
-    parentWorld_.clear();
     Registered<MeshRenderer>::forEachInstance([&](const MeshRenderer& r) {
         if (!r.mesh || r.mesh->indices.empty() || !r.isActiveAndEnabled()) return;
         const GameObject& go = *r.gameObject();
         Item it;
         it.renderer = &r;
-        // Parents are shared by many renderers (a car's parts): their matrices are kept.
-        Transform* parent = go.transform.parent();
-        it.world = parent ? worldMatrix(*parent) * go.transform.localMatrix() : go.transform.localMatrix();
+        // Transforms keep their world matrix until they or a parent move: the scenery's are
+        // worked out once, not every frame.
+        it.world = go.transform.localToWorldMatrix();
         Bounds local = r.mesh->bounds();
         it.center = Vector3(it.world * Vector4(local.center(), 1));
         glm::mat3 abs3(glm::abs(Vector3(it.world[0])), glm::abs(Vector3(it.world[1])),

@@ -115,10 +115,8 @@ class RenderQueue {
     };
 
     void collectLights(CameraFrame& f, uint32_t layerMasks[32]);
-    const Matrix4& worldMatrix(const Transform& t);
 
     std::vector<Item> items_;
-    std::unordered_map<const Transform*, Matrix4> parentWorld_; // this frame's parents
 
     std::unordered_map<Key, uint32_t, KeyHash> keys_;
     std::vector<Pending> batches_;

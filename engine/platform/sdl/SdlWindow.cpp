@@ -284,6 +284,7 @@ SdlWindow::~SdlWindow() {
     // process is about to end: the window and its context go with it.
     if (lost_ || DisplayConnection::lost()) return;
     pads_.reset();
+    if (frameFence_) glDeleteSync(static_cast<GLsync>(frameFence_));
     if (glContext_) SDL_GL_DeleteContext(glContext_);
     if (window_) SDL_DestroyWindow(window_);
     DisplayConnection::forget();
@@ -461,7 +462,16 @@ void SdlWindow::present() {
         SDL_GL_SwapWindow(window_);
         displayLost();
     } else {
+        // Nothing is swapped offscreen, so nothing waits for a frame: software GL would queue
+        // dozens of frames' draws (a few MB each) while a fast headless loop runs ahead. One
+        // frame may still draw while the next is built.
+        GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
+        if (frameFence_) {
+            glClientWaitSync(static_cast<GLsync>(frameFence_), GL_SYNC_FLUSH_COMMANDS_BIT, 5'000'000'000ull);
+            glDeleteSync(static_cast<GLsync>(frameFence_));
+        }
+        frameFence_ = done;
     }
 }
 

@@ -51,6 +51,7 @@ class SdlWindow final : public Window {
 
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
+    void* frameFence_ = nullptr; // offscreen: the last presented frame's fence (a GLsync)
     bool sdlVideo_ = false;
     bool leakChecksPaused_ = false;
     bool lost_ = false;

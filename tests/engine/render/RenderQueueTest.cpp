@@ -96,6 +96,48 @@ TEST_F(RenderQueueCounts, FarRenderersSwitchToTheirLevelOfDetail) {
     EXPECT_EQ(renderer->stats().lodSwitches, 1);
 }
 
+// World matrices come from the transforms, which keep theirs between frames: a move of the
+// renderer or of any transform above it must show in the very next frame.
+TEST_F(RenderQueueCounts, MovesAboveARendererShowInTheNextFrame) {
+    Camera* cam = camera({0, 0, 0}, {0, 0, 1});
+    auto* r = object("lamp", Mesh::box({1, 1, 1}), Material::make(Color::white()), {0, 0, 0});
+    GameObject* parent = GameObject::Create("Arm");
+    GameObject* grandparent = GameObject::Create("Mast");
+    parent->transform.SetParent(&grandparent->transform, false);
+    r->transform().SetParent(&parent->transform, false);
+    grandparent->transform.setPosition({0, 0, 10});
+    struct Case {
+        const char* name;
+        Transform* moved;
+        Vector3 localPosition;
+        bool visible;
+        float worldZ;
+    };
+    const Case cases[] = {
+        {"the grandparent out of view, behind the camera", &grandparent->transform, {0, 0, -10}, false, -10},
+        {"the grandparent back", &grandparent->transform, {0, 0, 10}, true, 10},
+        {"the parent, further ahead", &parent->transform, {0, 0, 5}, true, 15},
+        {"the parent past the far plane", &parent->transform, {0, 0, 2000}, false, 2010},
+        {"the parent back", &parent->transform, {0, 0, 0}, true, 10},
+        {"the renderer itself, to the side", &r->transform(), {60, 0, 0}, false, 10},
+        {"the renderer back", &r->transform(), {0, 0, 2}, true, 12},
+    };
+    RenderQueue queue;
+    CameraFrame f;
+    for (const Case& c : cases) {
+        draw(); // a frame before the move: every world matrix has been asked for
+        c.moved->setLocalPosition(c.localPosition);
+        queue.gather();
+        queue.build(*cam, 320, 200, f);
+        EXPECT_EQ(f.visibleRenderers, c.visible ? 1 : 0) << c.name;
+        if (c.visible) {
+            ASSERT_EQ(f.instances.size(), 1u) << c.name;
+            EXPECT_FLOAT_EQ(f.instances[0][3][2], c.worldZ) << c.name;
+        }
+        EXPECT_EQ(draw().visibleRenderers, c.visible ? 1 : 0) << c.name << " (the render system's own frame)";
+    }
+}
+
 TEST_F(RenderQueueCounts, SubMeshesDrawWithTheirMaterialsOnly) {
     camera({0, 0, -5}, {0, 0, 0});
     auto mesh = Mesh::box({1, 1, 1});
