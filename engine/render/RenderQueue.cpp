@@ -90,6 +90,22 @@ std::vector<size_t> RenderQueue::pickPointLights(const std::vector<LightReach>& 
     return out;
 }
 
+uint32_t RenderQueue::pointsReaching(const FrameLights& lights, Vector3 center, Vector3 extents) {
+    uint32_t bits = 0;
+    for (int j = 0; j < lights.pointCount; ++j) {
+        const Vector3 closest = glm::clamp(lights.pointPosition[j], center - extents, center + extents);
+        const Vector3 d = closest - lights.pointPosition[j];
+        if (glm::dot(d, d) >= lights.pointRange[j] * lights.pointRange[j]) continue;
+        // A spot light lights nothing wholly behind it (the cab behind the head light).
+        const Vector3 axis = lights.pointDirection[j];
+        if (lights.pointCone[j].x > -1 &&
+            glm::dot(center - lights.pointPosition[j], axis) + glm::dot(extents, glm::abs(axis)) < 0)
+            continue;
+        bits |= 1u << j;
+    }
+    return bits;
+}
+
 void RenderQueue::collectLights(CameraFrame& f, uint32_t layerMasks[32]) {
     Plane planes[6];
     frustumPlanes(f.viewProjection, planes);
@@ -232,7 +248,12 @@ void RenderQueue::build(const Camera& cam, int screenW, int screenH, CameraFrame
         ++out.visibleRenderers;
         const uint32_t matrixIndex = itemIndex;
         const bool mirrored = it.mirrored;
-        const uint32_t layerLightMask = layerLights[std::countr_zero(it.layerBit)];
+        // Of the point lights, only those whose reach meets the renderer's box: the backend
+        // shades each pixel with just those.
+        uint32_t layerLightMask = layerLights[std::countr_zero(it.layerBit)];
+        if (layerLightMask >> 4)
+            layerLightMask = (layerLightMask & 0xFu) |
+                             (layerLightMask & (pointsReaching(out.lights, it.center, it.extents) << 4));
         float centerDistance = glm::length(it.center - out.position);
 
         size_t subCount = mesh.subMeshes.empty() ? 1 : mesh.subMeshes.size();

@@ -57,7 +57,7 @@ struct CameraFrame {
     Vector3 position{0}, forward{0, 0, 1};
     int viewportX = 0, viewportY = 0, viewportW = 0, viewportH = 0; // pixels
     FrameLights lights;
-    bool skyFirst = false;              // the sky is the clear: drawn before the surfaces
+    bool skyFirst = false;              // the sky is the clear: every pixel no surface covers shows it
     std::vector<DrawBatch> opaque;      // opaque then cut-out, each front to back
     std::vector<DrawBatch> transparent; // back to front
     std::vector<Matrix4> instances;
@@ -81,6 +81,8 @@ class RenderQueue {
     // most). Indices into `lights`; ties keep their order.
     static std::vector<size_t> pickPointLights(const std::vector<LightReach>& lights, Vector3 eye, size_t max,
                                                float farthest);
+    // Bit j: the frame's point light j reaches into the box (`center` +- `extents`).
+    static uint32_t pointsReaching(const FrameLights& lights, Vector3 center, Vector3 extents);
     // Lights whose reach ends farther from the camera are left out of its frame.
     static constexpr float kPointLightDistance = 150;
 

@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace velmora::gl {
@@ -67,44 +68,11 @@ int fogModeUniform(const Material& m) {
 } // namespace
 
 GLRenderer::GLRenderer() {
-    static const char* kDefines[4] = {"", "#define LIT\n", "#define CUTOUT\n",
-                                      "#define LIT\n#define CUTOUT\n"};
     ok_ = true;
-    for (int v = 0; v < 4; ++v) {
-        SurfaceProgram& p = surface_[v];
-        p.id = compile(kDefines[v], kSurfaceVertex, kSurfaceFragment, "surface");
-        if (!p.id) {
-            ok_ = false;
-            continue;
-        }
-        auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
-        p.viewProjection = loc("uViewProjection");
-        p.uvTransform = loc("uUVTransform");
-        p.texture = loc("uTexture");
-        p.textured = loc("uTextured");
-        p.color = loc("uColor");
-        p.emission = loc("uEmission");
-        p.emissionByTexture = loc("uEmissionByTexture");
-        p.emissionFog = loc("uEmissionFog");
-        p.cutoff = loc("uCutoff");
-        p.cameraPosition = loc("uCameraPosition");
-        p.ambient = loc("uAmbient");
-        p.lightMask = loc("uLightMask");
-        p.directionalCount = loc("uDirectionalCount");
-        p.directionalDir = loc("uDirectionalDir");
-        p.directionalColor = loc("uDirectionalColor");
-        p.pointCount = loc("uPointCount");
-        p.pointPosition = loc("uPointPosition");
-        p.pointColor = loc("uPointColor");
-        p.pointRange = loc("uPointRange");
-        p.pointDirection = loc("uPointDirection");
-        p.pointCone = loc("uPointCone");
-        p.fogMode = loc("uFogMode");
-        p.fogParams = loc("uFogParams");
-        p.fogColor = loc("uFogColor");
-        glUseProgram(p.id);
-        glUniform1i(p.texture, 0);
-    }
+    // The variants of a day under the sun, so that a shader that does not compile shows at once.
+    for (bool lit : {false, true})
+        for (bool cutout : {false, true})
+            if (!variant(lit, cutout, lit ? 1 : 0, 0)) ok_ = false;
     sky_.id = compile("", kSkyVertex, kSkyFragment, "sky");
     if (!sky_.id) ok_ = false;
     if (sky_.id) {
@@ -133,7 +101,7 @@ GLRenderer::GLRenderer() {
 }
 
 GLRenderer::~GLRenderer() {
-    for (auto& p : surface_)
+    for (auto& [key, p] : surface_)
         if (p.id) glDeleteProgram(p.id);
     if (sky_.id) glDeleteProgram(sky_.id);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
@@ -187,8 +155,46 @@ void GLRenderer::endFrame() {
     checkErrors("frame");
 }
 
-GLRenderer::SurfaceProgram& GLRenderer::program(const Material& m) {
-    return surface_[(m.lit ? 1 : 0) | (m.cutout ? 2 : 0)];
+GLRenderer::SurfaceProgram* GLRenderer::variant(bool lit, bool cutout, int directionals, int points) {
+    if (!lit) directionals = points = 0;
+    const int key = (lit ? 1 : 0) | (cutout ? 2 : 0) | directionals << 2 | points << 5;
+    auto [it, made] = surface_.try_emplace(key);
+    SurfaceProgram& p = it->second;
+    if (!made) return p.id ? &p : nullptr;
+    std::string defines = std::string(lit ? "#define LIT\n" : "") + (cutout ? "#define CUTOUT\n" : "") +
+                          "#define DIRECTIONALS " + std::to_string(directionals) + "\n#define POINTS " +
+                          std::to_string(points) + "\n";
+    p.id = compile(defines.c_str(), kSurfaceVertex, kSurfaceFragment, "surface");
+    if (!p.id) return nullptr;
+    auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.viewProjection = loc("uViewProjection");
+    p.uvTransform = loc("uUVTransform");
+    p.texture = loc("uTexture");
+    p.textured = loc("uTextured");
+    p.color = loc("uColor");
+    p.emission = loc("uEmission");
+    p.emissionByTexture = loc("uEmissionByTexture");
+    p.emissionFog = loc("uEmissionFog");
+    p.cutoff = loc("uCutoff");
+    p.cameraPosition = loc("uCameraPosition");
+    p.ambient = loc("uAmbient");
+    p.lightMask = loc("uLightMask");
+    p.directionalDir = loc("uDirectionalDir");
+    p.directionalColor = loc("uDirectionalColor");
+    p.pointPosition = loc("uPointPosition");
+    p.pointColor = loc("uPointColor");
+    p.pointRange = loc("uPointRange");
+    p.pointDirection = loc("uPointDirection");
+    p.pointCone = loc("uPointCone");
+    p.fogMode = loc("uFogMode");
+    p.fogParams = loc("uFogParams");
+    p.fogColor = loc("uFogColor");
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    glUseProgram(p.id);
+    glUniform1i(p.texture, 0);
+    glUseProgram(static_cast<GLuint>(current));
+    return &p;
 }
 
 void GLRenderer::setCameraUniforms(SurfaceProgram& p, const CameraFrame& f) {
@@ -199,18 +205,34 @@ void GLRenderer::setCameraUniforms(SurfaceProgram& p, const CameraFrame& f) {
     glUniform3fv(p.cameraPosition, 1, glm::value_ptr(f.position));
     const Vector3 ambient = sceneAmbient();
     glUniform3fv(p.ambient, 1, glm::value_ptr(ambient));
-    glUniform1i(p.directionalCount, L.directionalCount);
     glUniform3fv(p.directionalDir, FrameLights::kMaxDirectional, glm::value_ptr(L.directionalDir[0]));
     glUniform3fv(p.directionalColor, FrameLights::kMaxDirectional, glm::value_ptr(L.directionalColor[0]));
-    glUniform1i(p.pointCount, L.pointCount);
-    glUniform3fv(p.pointPosition, FrameLights::kMaxPoint, glm::value_ptr(L.pointPosition[0]));
-    glUniform3fv(p.pointColor, FrameLights::kMaxPoint, glm::value_ptr(L.pointColor[0]));
-    glUniform1fv(p.pointRange, FrameLights::kMaxPoint, L.pointRange);
-    glUniform3fv(p.pointDirection, FrameLights::kMaxPoint, glm::value_ptr(L.pointDirection[0]));
-    glUniform2fv(p.pointCone, FrameLights::kMaxPoint, glm::value_ptr(L.pointCone[0]));
     glUniform3f(p.fogParams, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
                 RenderSettings::fogDensity);
     glUniform3fv(p.fogColor, 1, glm::value_ptr(rgb(RenderSettings::fogColor)));
+}
+
+void GLRenderer::setPointLights(SurfaceProgram& p, const CameraFrame& f, uint32_t points) {
+    if (p.pointsSerial == cameraSerial_ && p.pointSet == points) return;
+    p.pointsSerial = cameraSerial_;
+    p.pointSet = points;
+    const FrameLights& L = f.lights;
+    FrameLights packed;
+    int k = 0;
+    for (int j = 0; j < L.pointCount; ++j)
+        if (points & (1u << j)) {
+            packed.pointPosition[k] = L.pointPosition[j];
+            packed.pointColor[k] = L.pointColor[j];
+            packed.pointRange[k] = L.pointRange[j];
+            packed.pointDirection[k] = L.pointDirection[j];
+            packed.pointCone[k] = L.pointCone[j];
+            ++k;
+        }
+    glUniform3fv(p.pointPosition, k, glm::value_ptr(packed.pointPosition[0]));
+    glUniform3fv(p.pointColor, k, glm::value_ptr(packed.pointColor[0]));
+    glUniform1fv(p.pointRange, k, packed.pointRange);
+    glUniform3fv(p.pointDirection, k, glm::value_ptr(packed.pointDirection[0]));
+    glUniform2fv(p.pointCone, k, glm::value_ptr(packed.pointCone[0]));
 }
 
 void GLRenderer::drawCamera(const CameraFrame& f) {
@@ -246,16 +268,14 @@ void GLRenderer::drawCamera(const CameraFrame& f) {
     }
 
     glDisable(GL_BLEND);
-    if (f.skyFirst) {
-        // The sky as the clear: every pixel of the view, whatever the surfaces leave.
-        glDisable(GL_DEPTH_TEST);
-        drawSky(f);
-    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glActiveTexture(GL_TEXTURE0);
     drawBatches(f.opaque, f);
-    if (cam.clearFlags == CameraClear::Skybox && !f.skyFirst) drawSky(f);
+    // A sky clear, asked for explicitly (`skyFirst`) or not, is drawn after the opaque surfaces
+    // at the far plane: it fills exactly the pixels a clear with the sky would leave showing and
+    // shades only those (a cab view covers most of the picture).
+    if (cam.clearFlags == CameraClear::Skybox) drawSky(f);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -270,7 +290,12 @@ void GLRenderer::drawBatches(const std::vector<DrawBatch>& batches, const Camera
     unsigned boundProgram = 0;
     for (const DrawBatch& b : batches) {
         const Material& m = *b.material;
-        SurfaceProgram& p = program(m);
+        // Each pixel is shaded with only the point lights that reach its batch.
+        const uint32_t points = m.lit ? (b.lightMask >> 4) & ((1u << FrameLights::kMaxPoint) - 1) : 0;
+        const int pointCount = std::popcount(points);
+        SurfaceProgram* variant = this->variant(m.lit, m.cutout, f.lights.directionalCount, pointCount);
+        if (!variant) continue;
+        SurfaceProgram& p = *variant;
         if (p.id != boundProgram) {
             glUseProgram(p.id);
             boundProgram = p.id;
@@ -283,7 +308,8 @@ void GLRenderer::drawBatches(const std::vector<DrawBatch>& batches, const Camera
         glUniform1f(p.emissionFog, std::max(m.emissionFog, 0.01f));
         glUniform1f(p.cutoff, m.effectiveCutoff());
         glUniform4f(p.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
-        glUniform1i(p.lightMask, static_cast<GLint>(b.lightMask));
+        if (pointCount > 0) setPointLights(p, f, points);
+        glUniform1i(p.lightMask, static_cast<GLint>((b.lightMask & 0xFu) | ((1u << pointCount) - 1) << 4));
         glUniform1i(p.fogMode, fogModeUniform(m));
         unsigned tex = cache_.texture(m.mainTexture);
         glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTexture_);

@@ -7,6 +7,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/gl/GLResourceCache.h"
 
+#include <map>
 #include <string>
 
 namespace velmora::gl {
@@ -32,10 +33,11 @@ class GLRenderer : public RenderBackend {
         unsigned id = 0;
         int viewProjection = -1, uvTransform = -1, texture = -1, textured = -1, color = -1, emission = -1,
             emissionByTexture = -1, emissionFog = -1, cutoff = -1, cameraPosition = -1, ambient = -1,
-            lightMask = -1, directionalCount = -1, directionalDir = -1, directionalColor = -1,
-            pointCount = -1, pointPosition = -1, pointColor = -1, pointRange = -1, pointDirection = -1,
-            pointCone = -1, fogMode = -1, fogParams = -1, fogColor = -1;
-        long frameSerial = -1; // camera whose uniforms it holds
+            lightMask = -1, directionalDir = -1, directionalColor = -1, pointPosition = -1, pointColor = -1,
+            pointRange = -1, pointDirection = -1, pointCone = -1, fogMode = -1, fogParams = -1, fogColor = -1;
+        long frameSerial = -1;  // camera whose uniforms it holds
+        long pointsSerial = -1; // camera and set of point lights (`pointSet`) it holds
+        uint32_t pointSet = 0;
     };
     struct SkyProgram {
         unsigned id = 0;
@@ -44,14 +46,19 @@ class GLRenderer : public RenderBackend {
     };
 
     unsigned compile(const char* defines, const char* vertex, const char* fragment, const std::string& name);
-    SurfaceProgram& program(const Material& m);
+    // The surface program for so many directional and point lights, compiled when first asked
+    // for; null when it does not compile.
+    SurfaceProgram* variant(bool lit, bool cutout, int directionals, int points);
     void setCameraUniforms(SurfaceProgram& p, const CameraFrame& f);
+    // The batch's point lights (bits of the frame's) packed into the program's first slots.
+    void setPointLights(SurfaceProgram& p, const CameraFrame& f, uint32_t points);
     void drawBatches(const std::vector<DrawBatch>& batches, const CameraFrame& f);
     void drawSky(const CameraFrame& f);
     void checkErrors(const char* where);
 
     bool ok_ = false;
-    SurfaceProgram surface_[4]; // bit 0 lit, bit 1 cut-out
+    // By lit, cut-out and (lit only) the number of directional and point lights.
+    std::map<int, SurfaceProgram> surface_;
     SkyProgram sky_;
     unsigned skyVao_ = 0;
     unsigned instanceBuffer_ = 0;

@@ -1,6 +1,8 @@
 #pragma once
 // GLSL 3.30 sources of the forward renderer. The surface shader is compiled in variants by the
-// defines LIT and CUTOUT put in front of it.
+// defines put in front of it: LIT, CUTOUT, and for lit ones the camera's number of directional
+// lights (DIRECTIONALS) and point lights (POINTS). Software GL pays for a loop over lights per
+// pixel even when it runs no step, so each count is a constant of its own program.
 namespace velmora::gl {
 
 inline constexpr const char* kSurfaceVertex = R"(
@@ -49,10 +51,8 @@ uniform vec3 uCameraPosition;
 
 uniform vec3 uAmbient;
 uniform int uLightMask;
-uniform int uDirectionalCount;
 uniform vec3 uDirectionalDir[4];
 uniform vec3 uDirectionalColor[4];
-uniform int uPointCount;
 uniform vec3 uPointPosition[8];
 uniform vec3 uPointColor[8];
 uniform float uPointRange[8];
@@ -88,11 +88,9 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n; // the back of a double-sided surface
     vec3 light = uAmbient;
-    for (int i = 0; i < uDirectionalCount; ++i)
-        if (((uLightMask >> i) & 1) != 0)
-            light += uDirectionalColor[i] * max(dot(n, -uDirectionalDir[i]), 0.0);
-    for (int i = 0; i < uPointCount; ++i) {
-        if (((uLightMask >> (4 + i)) & 1) == 0) continue;
+    for (int i = 0; i < DIRECTIONALS; ++i)
+        light += float((uLightMask >> i) & 1) * uDirectionalColor[i] * max(dot(n, -uDirectionalDir[i]), 0.0);
+    for (int i = 0; i < POINTS; ++i) {
         vec3 toLight = uPointPosition[i] - vWorld;
         float d2 = dot(toLight, toLight);
         // Light::falloff: smooth to 0 at the range, most of the light near the lamp.
@@ -102,7 +100,8 @@ void main() {
         float cone = smoothstep(uPointCone[i].x, uPointCone[i].y, dot(-l, uPointDirection[i]));
         // The square root of the angle term: a lamp's light grazing the ballast or a platform
         // still shows (rough stone scatters it), where the plain angle would leave it black.
-        light += uPointColor[i] * (w * w / (1.0 + 4.0 * x2) * cone) * sqrt(max(dot(n, l), 0.0));
+        float on = float((uLightMask >> (4 + i)) & 1);
+        light += uPointColor[i] * (on * w * w / (1.0 + 4.0 * x2) * cone) * sqrt(max(dot(n, l), 0.0));
     }
     // Lights add up; above a knee the sum is compressed, so a lamp beside a sunlit surface
     // brightens it without burning it to white.

@@ -224,3 +224,38 @@ TEST(RenderQueueLights, PicksTheNearestReachesUpToTheLimitAndDropsFarOnes) {
     for (const Case& c : cases)
         EXPECT_EQ(RenderQueue::pickPointLights(c.lights, eye, c.max, 150), c.expected) << c.what;
 }
+
+// A renderer's draw takes only the point lights whose reach meets its box; a spot light reaches
+// nothing wholly behind it.
+TEST(RenderQueueLights, ABoxTakesOnlyTheLightsThatReachIt) {
+    FrameLights lights;
+    lights.pointCount = 3;
+    // 0: a lamp at the origin, range 10; 1: a spot at x 50 shining along +x, range 30; 2: a lamp
+    // far off.
+    lights.pointPosition[0] = {0, 0, 0};
+    lights.pointRange[0] = 10;
+    lights.pointCone[0] = {-2, -1};
+    lights.pointPosition[1] = {50, 0, 0};
+    lights.pointRange[1] = 30;
+    lights.pointDirection[1] = {1, 0, 0};
+    lights.pointCone[1] = {0.9f, 0.95f};
+    lights.pointPosition[2] = {0, 0, 500};
+    lights.pointRange[2] = 10;
+    lights.pointCone[2] = {-2, -1};
+    struct Row {
+        const char* what;
+        Vector3 center, extents;
+        uint32_t bits;
+    };
+    const Row rows[] = {
+        {"around the lamp", {0, 0, 0}, {1, 1, 1}, 0b001},
+        {"its face just inside the lamp's reach", {10.5f, 0, 0}, {0.6f, 1, 1}, 0b001},
+        {"its face exactly at the lamp's reach", {11, 0, 0}, {1, 1, 1}, 0b000},
+        {"in front of the spot", {70, 0, 0}, {1, 1, 1}, 0b010},
+        {"behind the spot, within its range", {40, 0, 0}, {1, 1, 1}, 0b000},
+        {"across the spot", {50, 0, 0}, {2, 2, 2}, 0b010},
+        {"a long box under every lamp", {0, 0, 250}, {60, 1, 260}, 0b111},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(RenderQueue::pointsReaching(lights, r.center, r.extents), r.bits) << r.what;
+}
