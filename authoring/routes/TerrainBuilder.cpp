@@ -86,23 +86,30 @@ float TerrainBuilder::drawnHeight(float u, float d) const {
         inside = std::min({k1, k2, 1 - k1 - k2});
         return o.y + k1 * e1.y + k2 * e2.y;
     };
-    float best = -1e9f, h = terrain_.height(u, d);
+    auto cell = [&](size_t rr, const std::vector<float>& ca, const std::vector<float>& cb, size_t cc,
+                    float& inside) {
+        const Vector3 p00 = terrain_.point(us[rr], ca[cc]), p01 = terrain_.point(us[rr], ca[cc + 1]);
+        const Vector3 p10 = terrain_.point(us[rr + 1], cb[cc]), p11 = terrain_.point(us[rr + 1], cb[cc + 1]);
+        float in1 = 0, in2 = 0;
+        const float h1 = onPlane(p00, p10 - p00, p01 - p00, in1);
+        const float h2 = onPlane(p11, p01 - p11, p10 - p11, in2);
+        inside = std::max(in1, in2);
+        return in1 >= in2 ? h1 : h2;
+    };
+    float best = 0;
+    float h = cell(r, a, b, c, best);
+    if (best >= -1e-4f) return h;
     const size_t r0 = r > 0 ? r - 1 : r, r1 = std::min(r + 1, us.size() - 2);
-    std::vector<float> cols = columnsAt(us[r0]);
+    std::vector<float> ca = columnsAt(us[r0]);
     for (size_t rr = r0; rr <= r1; ++rr) {
-        std::vector<float> next = columnsAt(us[rr + 1]);
-        for (size_t cc = c > 0 ? c - 1 : c; cc <= std::min(c + 1, cols.size() - 2); ++cc) {
-            const Vector3 p00 = terrain_.point(us[rr], cols[cc]), p01 = terrain_.point(us[rr], cols[cc + 1]);
-            const Vector3 p10 = terrain_.point(us[rr + 1], next[cc]),
-                          p11 = terrain_.point(us[rr + 1], next[cc + 1]);
-            float in1 = 0, in2 = 0;
-            const float h1 = onPlane(p00, p10 - p00, p01 - p00, in1);
-            const float h2 = onPlane(p11, p01 - p11, p10 - p11, in2);
-            if (in1 > best) best = in1, h = h1;
-            if (in2 > best) best = in2, h = h2;
-            if (best >= 0 && rr == r && cc == c) return h;
+        std::vector<float> cb = rr == r ? b : columnsAt(us[rr + 1]);
+        for (size_t cc = c > 0 ? c - 1 : c; cc <= std::min(c + 1, ca.size() - 2); ++cc) {
+            if (rr == r && cc == c) continue;
+            float inside = 0;
+            const float hc = cell(rr, ca, cb, cc, inside);
+            if (inside > best) best = inside, h = hc;
         }
-        cols = std::move(next);
+        ca = std::move(cb);
     }
     return h;
 }
