@@ -1,5 +1,7 @@
 #include "authoring/routes/RouteTerrain.h"
 
+#include "authoring/routes/StructureBuilder.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -42,8 +44,12 @@ Vector3 RouteTerrain::point(float u, float d) const {
 
 float RouteTerrain::tunnelFactor(float u) const {
     float f = 0;
-    for (const Range& t : data_.tunnels)
-        f = std::max(f, smooth(t.from - 0.5f, t.from + 0.5f, u) * (1 - smooth(t.to - 0.5f, t.to + 0.5f, u)));
+    for (const Range& t : data_.tunnels) {
+        // The ground closes over the tube at the portals' faces.
+        const float a = t.from - StructureBuilder::kPortalSetBack,
+                    b = t.to + StructureBuilder::kPortalSetBack;
+        f = std::max(f, smooth(a - 0.5f, a + 0.5f, u) * (1 - smooth(b - 0.5f, b + 0.5f, u)));
+    }
     return f;
 }
 
@@ -83,14 +89,51 @@ float RouteTerrain::natural(float u, float d, Vector3 world) const {
         float floor = (1 - smooth(half * 0.3f, half + 40, std::abs(u - c))) * depth;
         h -= std::max(k * depth, floor) * (1 - 0.5f * smooth(300, 1200, std::abs(d)));
     }
-    // Hills over the tunnels.
+    // A hill over each tunnel, rising out of the land around it.
     for (const Range& tr : data_.tunnels) {
-        float c = (tr.from + tr.to) * 0.5f, half = (tr.to - tr.from) * 0.5f;
-        float k = bell(std::abs(u - c) / (half + 140));
-        float cover = std::max(0.0f, rail + 22 + half * 0.04f - h);
-        h += cover * k * std::exp(-(d / 260) * (d / 260));
+        const float hill = tunnelHill(tr, u, d, world);
+        if (hill <= -1e8f) continue;
+        // A soft maximum, so that the hill's foot runs into the land without a crease.
+        constexpr float k = 6;
+        const float m = std::max(h, hill), gap = std::max(0.0f, k - std::abs(h - hill));
+        h = m + gap * gap / (4 * k);
     }
     return h;
+}
+
+float RouteTerrain::tunnelHill(const Range& tr, float u, float d, Vector3 world) const {
+    const float face0 = tr.from - StructureBuilder::kPortalSetBack,
+                face1 = tr.to + StructureBuilder::kPortalSetBack;
+    if (u < face0 - 150 || u > face1 + 150) return -1e9f;
+    const float mid = (tr.from + tr.to) * 0.5f, half = (tr.to - tr.from) * 0.5f;
+    const float cx = (layout_.corridorLeft(mid) + layout_.corridorRight(mid)) * 0.5f;
+    const float hw = (layout_.corridorRight(mid) - layout_.corridorLeft(mid)) * 0.5f + 0.4f;
+    // The portal's top line, then higher towards the middle.
+    const float top = StructureBuilder::portalTop(hw) + kPortalCover;
+    const float extra = std::clamp(half * 0.08f, 4.0f, 30.0f);
+    const float inside = std::max(0.0f, std::min(u - tr.from, tr.to - u));
+    const float crest = top + extra * smooth(0, std::min(half, extra * 4), inside);
+    // Flat across the portal's face wall, then falling away to the sides and out in front of the
+    // portals, eased in over a few metres so that the hill has no edge on top.
+    auto fall = [](float x, float r) { return x <= 0 ? 0 : (x < r ? x * x / (2 * r) : x - r / 2); };
+    const float across = fall(std::abs(d - cx) - (hw + StructureBuilder::kPortalWing), 10) / 2.2f;
+    const float out = fall(std::max(face0 - u, u - face1), 6) / 1.5f;
+    const float rail = line_.point(std::clamp(u, tr.from, tr.to)).y;
+    float hill = rail + crest - std::sqrt(across * across + out * out);
+    // Bumps on its flanks, none over the portals.
+    const float rough = smooth(4, 30, std::abs(d - cx) - hw) * smooth(0, 60, inside);
+    hill += rough * 4 * noise_.fractal(world.x / 70 + 13, world.z / 70 - 9, 3);
+    return hill;
+}
+
+float RouteTerrain::portalNearness(float u) const {
+    float f = 0;
+    for (const Range& t : data_.tunnels) {
+        const float out = std::max(t.from - StructureBuilder::kPortalSetBack - u,
+                                   u - t.to - StructureBuilder::kPortalSetBack);
+        if (out > -2) f = std::max(f, 1 - smooth(0, 40, out));
+    }
+    return f;
 }
 
 float RouteTerrain::height(float u, float d) const {
@@ -100,7 +143,9 @@ float RouteTerrain::height(float u, float d) const {
     float nat = natural(u, d, world);
     float left = layout_.corridorLeft(u), right = layout_.corridorRight(u);
     float outside = d < left ? left - d : (d > right ? d - right : 0);
-    float slope = std::clamp(std::abs(nat - formation) * 1.6f, 3.0f, 70.0f);
+    // The cutting's sides: steep in front of a portal, whose face holds the hill back.
+    const float batter = 1.6f - 1.2f * portalNearness(u);
+    float slope = std::clamp(std::abs(nat - formation) * batter, 3.0f, 70.0f);
     float w = smooth(0, slope, outside);
     float tunnel = tunnelFactor(u);
     float bridge = bridgeFactor(u);

@@ -18,7 +18,7 @@ class RouteTerrain {
     Vector3 point(float u, float d) const;
     Vector3 flatPoint(float u, float d) const;
     Color colour(float u, float d, float h, float slope) const;
-    // 0 outside tunnels, 1 inside (a sharp change at the portals).
+    // 0 outside tunnels, 1 inside (a sharp change at the portals' faces).
     float tunnelFactor(float u) const;
     // 0 off bridges, 1 over their middle; the ends ease over their abutments.
     float bridgeFactor(float u) const;
@@ -26,8 +26,15 @@ class RouteTerrain {
 
     const TrackLayout& layout() const { return layout_; }
 
+    // Ground over a portal's top line, above the portal's top.
+    static constexpr float kPortalCover = 0.2f;
+
   private:
     float natural(float u, float d, Vector3 world) const;
+    // A tunnel's hill at (u, d), or far below the ground out of its reach.
+    float tunnelHill(const Range& tunnel, float u, float d, Vector3 world) const;
+    // 1 at a portal's face and inside tunnels, easing to 0 some tens of metres out in front.
+    float portalNearness(float u) const;
     const TrackLayout& layout_;
     const RouteData& data_;
     const Alignment& line_;

@@ -182,7 +182,7 @@ void StructureBuilder::tunnel(GameObject* parent, const Range& r, int index) con
                                 lining, true, 0.1f));
 
     // Portals: a face wall around the opening at each end, looking out of the hill.
-    const float width = hw + 7, top = spring + hw + 4.5f;
+    const float width = hw + kPortalWing, top = portalTop(hw);
     for (int end = 0; end < 2; ++end) {
         float u = end == 0 ? r.from : r.to;
         Vector3 out = line.tangent(u) * (end == 0 ? -1.0f : 1.0f);

@@ -25,7 +25,10 @@ class StructureBuilder {
     static constexpr float kSpringLine = 3.4f;
     static constexpr float kTubeFloor = -0.95f;   // the tube's floor beside the ballast
     static constexpr float kPortalSetBack = 1.5f; // the portal face stands this far out of the range
-    static constexpr float kBoundPiece = 20.0f;   // longest zone volume along the line
+    static constexpr float kPortalWing = 7.0f;    // the face wall's reach beyond the tube's sides
+    // Height of a portal's top above the rail for a tube of that half-width.
+    static float portalTop(float halfWidth) { return kSpringLine + halfWidth + 4.5f; }
+    static constexpr float kBoundPiece = 20.0f; // longest zone volume along the line
 
   private:
     void bridge(GameObject* parent, const Range& r, int index) const;

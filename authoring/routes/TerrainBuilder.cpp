@@ -2,6 +2,7 @@
 
 #include "authoring/mesh/MeshKit.h"
 #include "authoring/mesh/Parallel.h"
+#include "authoring/routes/StructureBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Terrain.h"
@@ -29,8 +30,9 @@ std::vector<float> TerrainBuilder::rows() const {
         rows.push_back(u);
     // Sharp changes at tunnel portals and bridge ends get rows of their own.
     const RouteData& data = terrain_.layout().data();
+    const float face = StructureBuilder::kPortalSetBack;
     for (const Range& t : data.tunnels)
-        for (float u : {t.from - 0.6f, t.from + 0.6f, t.to - 0.6f, t.to + 0.6f})
+        for (float u : {t.from - face - 0.6f, t.from - face + 0.6f, t.to + face - 0.6f, t.to + face + 0.6f})
             rows.push_back(u);
     for (const Range& b : data.bridges)
         for (float u : {b.from, b.from + 6, b.to - 6, b.to})
@@ -69,9 +71,9 @@ float TerrainBuilder::drawnHeight(float u, float d) const {
     if (d <= d0 && c == 0) return terrain_.height(u, d);
     if (d >= d1 && c + 2 == a.size()) return terrain_.height(u, d);
     // The cell's corners as the grid places them, and the point in world space; the grid splits
-    // the cell along the diagonal from (row, column + 1) to (row + 1, column).
-    const Vector3 p00 = terrain_.point(us[r], a[c]), p01 = terrain_.point(us[r], a[c + 1]);
-    const Vector3 p10 = terrain_.point(us[r + 1], b[c]), p11 = terrain_.point(us[r + 1], b[c + 1]);
+    // the cell along the diagonal from (row, column + 1) to (row + 1, column). Far out the grid
+    // bends towards the smoothed line, so the point may lie in a neighbouring cell: the triangle
+    // that holds it best wins.
     const Vector3 w = terrain_.flatPoint(u, d);
     auto onPlane = [&](Vector3 o, Vector3 e1, Vector3 e2, float& inside) {
         float det = e1.x * e2.z - e2.x * e1.z;
@@ -84,10 +86,32 @@ float TerrainBuilder::drawnHeight(float u, float d) const {
         inside = std::min({k1, k2, 1 - k1 - k2});
         return o.y + k1 * e1.y + k2 * e2.y;
     };
-    float in1 = 0, in2 = 0;
-    float h1 = onPlane(p00, p10 - p00, p01 - p00, in1);
-    float h2 = onPlane(p11, p01 - p11, p10 - p11, in2);
-    return in1 >= in2 ? h1 : h2;
+    auto cell = [&](size_t rr, const std::vector<float>& ca, const std::vector<float>& cb, size_t cc,
+                    float& inside) {
+        const Vector3 p00 = terrain_.point(us[rr], ca[cc]), p01 = terrain_.point(us[rr], ca[cc + 1]);
+        const Vector3 p10 = terrain_.point(us[rr + 1], cb[cc]), p11 = terrain_.point(us[rr + 1], cb[cc + 1]);
+        float in1 = 0, in2 = 0;
+        const float h1 = onPlane(p00, p10 - p00, p01 - p00, in1);
+        const float h2 = onPlane(p11, p01 - p11, p10 - p11, in2);
+        inside = std::max(in1, in2);
+        return in1 >= in2 ? h1 : h2;
+    };
+    float best = 0;
+    float h = cell(r, a, b, c, best);
+    if (best >= -1e-4f) return h;
+    const size_t r0 = r > 0 ? r - 1 : r, r1 = std::min(r + 1, us.size() - 2);
+    std::vector<float> ca = columnsAt(us[r0]);
+    for (size_t rr = r0; rr <= r1; ++rr) {
+        std::vector<float> cb = rr == r ? b : columnsAt(us[rr + 1]);
+        for (size_t cc = c > 0 ? c - 1 : c; cc <= std::min(c + 1, ca.size() - 2); ++cc) {
+            if (rr == r && cc == c) continue;
+            float inside = 0;
+            const float hc = cell(rr, ca, cb, cc, inside);
+            if (inside > best) best = inside, h = hc;
+        }
+        ca = std::move(cb);
+    }
+    return h;
 }
 
 GameObject* TerrainBuilder::build(GameObject* parent) const {
@@ -131,8 +155,11 @@ GameObject* TerrainBuilder::build(GameObject* parent) const {
             for (size_t r = r0; r < r1; ++r) {
                 float ua = us[r], ub = us[r + 1];
                 bool portal = false;
-                for (const Range& t : data.tunnels)
-                    portal |= (ua < t.from && ub > t.from) || (ua < t.to && ub > t.to);
+                for (const Range& t : data.tunnels) {
+                    const float a = t.from - StructureBuilder::kPortalSetBack,
+                                b = t.to + StructureBuilder::kPortalSetBack;
+                    portal |= (ua < a && ub > a) || (ua < b && ub > b);
+                }
                 for (int c = c0; c + 1 < c1; ++c) {
                     // Leave the tunnel mouths open.
                     if (portal && c >= nc - 3 && c + 1 <= nc + 3) continue;
