@@ -65,6 +65,12 @@ int fogModeUniform(const Material& m) {
     return 0;
 }
 
+// Programs come with 0, 2, 4 or 8 point-light slots: a few programs to compile (each a pause
+// the first time it is needed), the unused slots lit by nothing.
+int pointSlots(int lights) {
+    return lights == 0 ? 0 : lights <= 2 ? 2 : lights <= 4 ? 4 : FrameLights::kMaxPoint;
+}
+
 } // namespace
 
 GLRenderer::GLRenderer() {
@@ -217,7 +223,12 @@ void GLRenderer::setPointLights(SurfaceProgram& p, const CameraFrame& f, uint32_
     p.pointsSerial = cameraSerial_;
     p.pointSet = points;
     const FrameLights& L = f.lights;
+    // Slots past the draw's lights hold a harmless light: no colour, a range and no cone.
     FrameLights packed;
+    for (int j = 0; j < FrameLights::kMaxPoint; ++j) {
+        packed.pointRange[j] = 1;
+        packed.pointCone[j] = {-2, -1};
+    }
     int k = 0;
     for (int j = 0; j < L.pointCount; ++j)
         if (points & (1u << j)) {
@@ -228,11 +239,12 @@ void GLRenderer::setPointLights(SurfaceProgram& p, const CameraFrame& f, uint32_
             packed.pointCone[k] = L.pointCone[j];
             ++k;
         }
-    glUniform3fv(p.pointPosition, k, glm::value_ptr(packed.pointPosition[0]));
-    glUniform3fv(p.pointColor, k, glm::value_ptr(packed.pointColor[0]));
-    glUniform1fv(p.pointRange, k, packed.pointRange);
-    glUniform3fv(p.pointDirection, k, glm::value_ptr(packed.pointDirection[0]));
-    glUniform2fv(p.pointCone, k, glm::value_ptr(packed.pointCone[0]));
+    const int slots = pointSlots(k);
+    glUniform3fv(p.pointPosition, slots, glm::value_ptr(packed.pointPosition[0]));
+    glUniform3fv(p.pointColor, slots, glm::value_ptr(packed.pointColor[0]));
+    glUniform1fv(p.pointRange, slots, packed.pointRange);
+    glUniform3fv(p.pointDirection, slots, glm::value_ptr(packed.pointDirection[0]));
+    glUniform2fv(p.pointCone, slots, glm::value_ptr(packed.pointCone[0]));
 }
 
 void GLRenderer::drawCamera(const CameraFrame& f) {
@@ -293,7 +305,8 @@ void GLRenderer::drawBatches(const std::vector<DrawBatch>& batches, const Camera
         // Each pixel is shaded with only the point lights that reach its batch.
         const uint32_t points = m.lit ? (b.lightMask >> 4) & ((1u << FrameLights::kMaxPoint) - 1) : 0;
         const int pointCount = std::popcount(points);
-        SurfaceProgram* variant = this->variant(m.lit, m.cutout, f.lights.directionalCount, pointCount);
+        SurfaceProgram* variant =
+            this->variant(m.lit, m.cutout, f.lights.directionalCount, pointSlots(pointCount));
         if (!variant) continue;
         SurfaceProgram& p = *variant;
         if (p.id != boundProgram) {
