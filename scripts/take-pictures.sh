@@ -76,8 +76,12 @@ for w in 1 2 3 4 5; do
   shot "weather-$w" 60 4 "route=1,train=1,cars=4,from=1,to=6,weather=$w,time=2" \
     "speed > 80 && inTunnel == 0 && message == 0 && camCount == 3"
 done
+# At 21:00 the autopilot switches the head light on as it leaves, and a caution banner shows at
+# second 60: the night picture is taken at 65, on the same stretch with the lamps lit.
 for t in 1 2 3 4 5; do
-  shot "time-$t" 60 4 "route=1,train=1,cars=4,from=1,to=6,weather=1,time=$t" \
+  at=60
+  [ "$t" = 5 ] && at=65
+  shot "time-$t" "$at" 4 "route=1,train=1,cars=4,from=1,to=6,weather=1,time=$t" \
     "speed > 80 && inTunnel == 0 && message == 0 && camCount == 3"
 done
 
@@ -93,8 +97,9 @@ shot camera-view-2 200 2 "$R2" "speed > 90 && message == 0 && camCount == 1"
 shot camera-view-3 200 3 "$R2" "speed > 90 && message == 0 && camCount == 2"
 # Rear chase: second 230, the whole train from behind on the straight with the trees.
 shot camera-view-4 230 4 "$R2" "speed > 90 && message == 0 && camCount == 3"
-# Signal: the view stands by the line at the signal last passed; signal 5 is passed at 214.4 s
-# and at 217.6 s, after the "GOOD GOING" banner, the train runs past the camera at 103 km/h.
+# Signal: the view stands by the line before the signal the train approaches; signal 5 is passed
+# at 214.4 s and at 217.6 s, after the "GOOD GOING" banner, the camera looks after the train
+# running past the signal's lit face at 103 km/h.
 shot camera-view-5 217.6 5 "$R2" \
   "signalCounter == 6 && signalDistance > 900 && message == 0 && camCount == 4"
 # Overhead: second 200, the train at 103 km/h seen from above on the double track.
@@ -114,7 +119,7 @@ shot night-station-stop 324.8 8 "route=2,train=1,cars=4,from=1,to=6,weather=1,ti
 # --- A tunnel on route 3 ---------------------------------------------------------------------
 # From station 1 the rear chase camera enters the tunnel under the hill past station 4 at
 # 491.3 s (8361 m); at 489.8 s the train, at 70 km/h with its lamps on, is going into the portal
-# in the hillside. (The long tunnel at 3412 m is no good: its portal stands on a flat meadow.)
+# in the hillside.
 shot tunnel-route-3 489.8 4 "route=3,train=1,cars=4,from=1,to=6,weather=1,time=2" \
   "trainPos > 8250 && trainPos < 8360 && inTunnel == 0 && speed > 50 && camCount == 3"
 

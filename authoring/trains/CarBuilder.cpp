@@ -16,6 +16,12 @@
 #include <map>
 
 namespace velmora::authoring {
+
+namespace {
+// Lamp glass: lit white and red, and the same glass unlit.
+constexpr Color kHead = Color::bytes(255, 250, 230), kDarkHead = Color::bytes(72, 72, 68);
+constexpr Color kTail = Color::bytes(230, 20, 20), kDarkTail = Color::bytes(70, 16, 16);
+} // namespace
 namespace {
 
 // Meshes and materials live as long as the program: every copy of a model shares them.
@@ -551,8 +557,10 @@ GameObject* CarBuilder::build(CarRole role, GameObject* parent) const {
         wr->cullDistance = 800;
     }
     if (p.cab) {
-        // Head and tail lamps on every cab end, drawn lit.
-        std::string lampKey = key("lamps");
+        // Head and tail lamps on every cab end, drawn lit: white ahead, red at the train's rear
+        // (the other pair dark).
+        const bool rear = role == CarRole::Last;
+        std::string lampKey = key(rear ? "lampsRear" : "lamps");
         auto& cache = meshCache();
         if (!cache.count(lampKey)) {
             auto m = std::make_shared<Mesh>();
@@ -564,13 +572,13 @@ GameObject* CarBuilder::build(CarRole role, GameObject* parent) const {
             float x = halfWidth() * std::max(0.3f, style_.noseTipWidth) * 0.6f;
             for (float s : {-1.0f, 1.0f}) {
                 appendBox(*m, {s * x, y, p.length / 2 - 0.03f}, {0.26f, 0.12f, 0.08f},
-                          Color::bytes(255, 250, 230));
+                          rear ? kDarkHead : kHead);
                 appendBox(*m, {s * (x + 0.2f), y, p.length / 2 - 0.05f}, {0.1f, 0.1f, 0.08f},
-                          Color::bytes(230, 20, 20));
+                          rear ? kTail : kDarkTail);
             }
             if (!longNose)
                 appendBox(*m, {0, tipTop - 0.2f, p.length / 2 - 0.05f}, {0.2f, 0.1f, 0.08f},
-                          Color::bytes(255, 250, 230));
+                          rear ? kDarkHead : kHead);
             cache[lampKey] = m;
         }
         GameObject* lamps = GameObject::Create("Lamps", body);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -246,4 +247,30 @@ TEST(TrainSharingTest, CopiesAndIdenticalCarsShareMeshesAndMaterials) {
     for (auto* r : a->transform.Find("MidCar")->gameObject()->GetComponentsInChildren<MeshRenderer>())
         meshes.insert(r->mesh.get());
     EXPECT_LE(meshes.size(), 3u);
+}
+
+// The leading cab shows white head lamps, the train's rear red tail lamps; the other pair of each
+// end is dark glass.
+TEST_P(TrainFactoryTest, HeadLampsAheadAndTailLampsAtTheRear) {
+    const ModelCase& c = GetParam();
+    if (c.cars.back() != "LastCar") GTEST_SKIP() << "no cab at the rear";
+    GameObject* train = buildTrainModel(c.model);
+    ASSERT_NE(train, nullptr);
+    auto colours = [&](const char* car) {
+        std::set<std::array<int, 3>> out;
+        Transform* lamps = train->transform.Find(std::string(car) + "/Body/Lamps");
+        if (!lamps) return out;
+        for (const Color& k : lamps->gameObject()->GetComponent<MeshRenderer>()->mesh->colors)
+            out.insert(
+                {int(std::lround(k.r * 255)), int(std::lround(k.g * 255)), int(std::lround(k.b * 255))});
+        return out;
+    };
+    const std::array<int, 3> white{255, 250, 230}, red{230, 20, 20};
+    const auto front = colours("FirstCar"), rear = colours("LastCar");
+    ASSERT_FALSE(front.empty());
+    ASSERT_FALSE(rear.empty());
+    EXPECT_TRUE(front.count(white));
+    EXPECT_FALSE(front.count(red));
+    EXPECT_TRUE(rear.count(red));
+    EXPECT_FALSE(rear.count(white));
 }
