@@ -1,5 +1,7 @@
 #include "authoring/mesh/MeshKit.h"
 
+#include "game/world/NightLights.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
@@ -68,6 +70,13 @@ MaterialPtr vertexColourMaterial(const std::string& name, bool lit) {
     auto m = std::make_shared<Material>();
     m->name = name;
     m->lit = lit;
+    return m;
+}
+
+MaterialPtr nightGlowMaterial(const std::string& name, Color glow, float emissionFog) {
+    MaterialPtr m = vertexColourMaterial(name);
+    game::NightLights::markGlow(*m, glow);
+    m->emissionFog = emissionFog;
     return m;
 }
 

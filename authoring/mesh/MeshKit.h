@@ -19,5 +19,8 @@ void appendBar(Mesh& m, Vector3 a, Vector3 b, float thickness, Color c);
 Color shade(Color c, float f);
 // A white material whose look comes from the mesh's vertex colours.
 MaterialPtr vertexColourMaterial(const std::string& name, bool lit = true);
+// The same, glowing `glow` at night (lamp heads, lit windows); fog dims the glow by visibility ^
+// `emissionFog`.
+MaterialPtr nightGlowMaterial(const std::string& name, Color glow, float emissionFog = 1);
 
 } // namespace velmora::authoring

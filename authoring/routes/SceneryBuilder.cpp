@@ -5,7 +5,6 @@
 #include "authoring/routes/TreeMeshes.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/world/NightLights.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -91,12 +90,7 @@ MeshPtr houseLitWindows(Vector3 size, int pattern) {
 
 // Lit house windows: dark glass by day, warm light at night.
 MaterialPtr houseWindowMaterial() {
-    static MaterialPtr m = [] {
-        MaterialPtr made = vertexColourMaterial("House windows");
-        game::NightLights::markGlow(*made, Color::bytes(236, 178, 96));
-        made->emissionFog = 0.6f;
-        return made;
-    }();
+    static MaterialPtr m = nightGlowMaterial("House windows", Color::bytes(236, 178, 96), 0.6f);
     return m;
 }
 

@@ -27,12 +27,7 @@ constexpr Color kLampLight = Color::bytes(255, 222, 176);
 
 // Shared by every platform's lamp heads: pale glass by day, glowing at night.
 MaterialPtr lampHeadMaterial() {
-    static MaterialPtr m = [] {
-        MaterialPtr made = vertexColourMaterial("Platform lamp");
-        game::NightLights::markGlow(*made, Color::bytes(255, 226, 170));
-        made->emissionFog = 0.5f;
-        return made;
-    }();
+    static MaterialPtr m = nightGlowMaterial("Platform lamp", Color::bytes(255, 226, 170), 0.5f);
     return m;
 }
 

@@ -107,9 +107,7 @@ CarBuilder::CarBuilder(int model, bool forMenu)
     }
     lamps_ = mats["TrainLamps"];
     if (!mats.count("TrainWindows")) {
-        auto m = vertexColourMaterial("TrainWindows");
-        game::NightLights::markGlow(*m, Color::bytes(214, 190, 130));
-        mats["TrainWindows"] = m;
+        mats["TrainWindows"] = nightGlowMaterial("TrainWindows", Color::bytes(214, 190, 130));
     }
     windows_ = mats["TrainWindows"];
 }
