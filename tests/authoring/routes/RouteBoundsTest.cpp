@@ -1,13 +1,9 @@
-#include "authoring/routes/Alignment.h"
-#include "authoring/routes/RouteData.h"
-#include "authoring/routes/RouteTerrain.h"
 #include "authoring/routes/StationBuilder.h"
 #include "authoring/routes/StructureBuilder.h"
-#include "authoring/routes/TrackLayout.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/testing/HeadlessWorld.h"
+#include "tests/authoring/routes/RouteGroundTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +14,13 @@
 
 using namespace velmora;
 using namespace velmora::authoring;
+using namespace velmora::authoring::routetest;
 
 namespace {
 
 // One route's tunnels, platforms and zone volumes, built as the route scene builds them.
-class RouteBoundsTest : public ::testing::TestWithParam<int> {
+class RouteBoundsTest : public RouteGroundTest {
   protected:
-    std::unique_ptr<HeadlessWorld> world = std::make_unique<HeadlessWorld>();
-    RouteData data = RouteData::load(GetParam());
-    Alignment line{data};
-    TrackLayout layout{data, line};
-    RouteTerrain terrain{layout};
     GameObject* bounds = nullptr;
     std::vector<BoxCollider*> boxes;
 
@@ -41,7 +33,6 @@ class RouteBoundsTest : public ::testing::TestWithParam<int> {
             if (Transform* t = bounds->transform.Find("Bound " + std::to_string(i)))
                 boxes.push_back(t->gameObject()->GetComponent<BoxCollider>());
     }
-    void TearDown() override { world.reset(); }
 
     // Inside a volume of that tag, `tolerance` metres beyond its faces allowed.
     bool covered(Vector3 p, const std::string& tag, float tolerance = 0) const {

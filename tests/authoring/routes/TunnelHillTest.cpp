@@ -1,9 +1,6 @@
-#include "authoring/routes/Alignment.h"
-#include "authoring/routes/RouteData.h"
-#include "authoring/routes/RouteTerrain.h"
 #include "authoring/routes/StructureBuilder.h"
 #include "authoring/routes/TerrainBuilder.h"
-#include "authoring/routes/TrackLayout.h"
+#include "tests/authoring/routes/RouteGroundTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +10,14 @@
 
 using namespace velmora;
 using namespace velmora::authoring;
+using namespace velmora::authoring::routetest;
 
 namespace {
 
 // The drawn ground over every tunnel of a route: a hill over the whole tube, set against the
 // portals' tops, with the cutting in front of each portal open down to the track.
-class TunnelHillTest : public ::testing::TestWithParam<int> {
+class TunnelHillTest : public RouteGroundTest {
   protected:
-    RouteData data = RouteData::load(GetParam());
-    Alignment line{data};
-    TrackLayout layout{data, line};
-    RouteTerrain terrain{layout};
     TerrainBuilder ground{terrain};
 
     struct Tube {

@@ -1,13 +1,9 @@
-#include "authoring/routes/Alignment.h"
-#include "authoring/routes/RouteData.h"
-#include "authoring/routes/RouteTerrain.h"
 #include "authoring/routes/TerrainBuilder.h"
-#include "authoring/routes/TrackLayout.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Terrain.h"
-#include "engine/testing/HeadlessWorld.h"
 #include "game/world/ObjectFallThrough.h"
+#include "tests/authoring/routes/RouteGroundTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +12,12 @@
 
 using namespace velmora;
 using namespace velmora::authoring;
+using namespace velmora::authoring::routetest;
 
 namespace {
 
-class TunnelMouthTest : public ::testing::TestWithParam<int> {
+class TunnelMouthTest : public RouteGroundTest {
   protected:
-    std::unique_ptr<HeadlessWorld> world = std::make_unique<HeadlessWorld>();
-    RouteData data = RouteData::load(GetParam());
-    Alignment line{data};
-    TrackLayout layout{data, line};
-    RouteTerrain terrain{layout};
-    void TearDown() override { world.reset(); }
-
     float opacity(const Terrain& t, Vector3 at) const {
         const int res = t.alphamapResolution();
         return game::ObjectFallThrough::opacityAt(t, t.GetAlphamaps(0, 0, res, res), at, false, 0);
