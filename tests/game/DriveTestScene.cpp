@@ -101,19 +101,24 @@ GameObject* buildTestSplines(int route) {
     return group;
 }
 
+GameObject* buildTestStage() {
+    GameObject* stopper = GameObject::Create("Stopper");
+    stopper->tag = "StaticObjects";
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>();
+    cam->AddComponent<AudioListener>()->setEnabled(false);
+    GameObject* env = GameObject::Create("Environment");
+    for (const char* piece : {"Terrain", "High Detail", "Stations"})
+        GameObject::Create(piece, env);
+    env->SetActive(false);
+    return env;
+}
+
 void registerTestRoute(int route, bool withDriveObjects) {
     SceneManager::registerBuilder("Route" + std::to_string(route), [route, withDriveObjects](Scene&) {
         buildTestSplines(route);
-        GameObject* stopper = GameObject::Create("Stopper");
-        stopper->tag = "StaticObjects";
-        GameObject* cam = GameObject::Create("Main Camera");
-        cam->tag = "MainCamera";
-        cam->AddComponent<Camera>();
-        cam->AddComponent<AudioListener>()->setEnabled(false);
-        GameObject* env = GameObject::Create("Environment");
-        for (const char* piece : {"Terrain", "High Detail", "Stations"})
-            GameObject::Create(piece, env);
-        env->SetActive(false);
+        GameObject* env = buildTestStage();
         if (withDriveObjects) authoring::buildDriveObjects(route, env);
     });
 }

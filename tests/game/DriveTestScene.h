@@ -24,6 +24,9 @@ void registerTestTrains();
 // Silent clips of 2 s under every name of the sound bank: the sources play and end as real
 // ones do, without the bank's synthesis in every test.
 void registerTestSounds();
+// What a route scene holds beside its splines: the stopper, the main camera and an inactive
+// "Environment" with its three pieces, which it returns (for the drive objects).
+GameObject* buildTestStage();
 // "Route" + route for the drive tests; `withDriveObjects` false leaves out the drive objects.
 void registerTestRoute(int route, bool withDriveObjects = true);
 // The spline group of a test route, standing alone (for tests of single components).

@@ -8,7 +8,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/render/Camera.h"
 #include "engine/spline/Spline.h"
 #include "game/content/ResourcesManager.h"
 #include "game/control/ThrottleManager.h"
@@ -176,16 +175,7 @@ void registerAiRoute(int route) {
             s->Build();
         }
         ai->AddComponent<SplineGroup>()->CollectChildren();
-        GameObject* stopper = GameObject::Create("Stopper");
-        stopper->tag = "StaticObjects";
-        GameObject* cam = GameObject::Create("Main Camera");
-        cam->tag = "MainCamera";
-        cam->AddComponent<Camera>();
-        cam->AddComponent<AudioListener>()->setEnabled(false);
-        GameObject* env = GameObject::Create("Environment");
-        for (const char* piece : {"Terrain", "High Detail", "Stations"})
-            GameObject::Create(piece, env);
-        env->SetActive(false);
+        GameObject* env = gametest::buildTestStage();
         authoring::buildDriveObjects(route, env);
     });
 }
